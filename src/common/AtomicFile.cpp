@@ -1,45 +1,158 @@
 #include "AtomicFile.h"
 
-#include <QSaveFile>
-
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace bextor {
+namespace {
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
-  QSaveFile file(QString::fromStdString(path));
-  const bool ok = file.open(QIODevice::WriteOnly) &&
-                  file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                      static_cast<qint64>(bytes.size()) &&
-                  file.commit();
-  if (!ok && error) *error = file.errorString().toStdString();
-  return ok;
+std::string SystemReason(int error_number) {
+  return error_number == EISDIR ? "is a directory" : std::strerror(error_number);
 }
 
-TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return errno == ENOENT ? TReadResult::Missing : TReadResult::Failed;
+// Closes the descriptor when it goes out of scope unless it was closed (and checked) before.
+class TFileDescriptor {
+public:
+  explicit TFileDescriptor(int fd) : fd_(fd) {}
+  ~TFileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false (errno set) when the close reports a failed delayed write.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+private:
+  int fd_;
+};
+
+// Writes every byte; false with errno set on the first failure.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool Fail(std::string* error, const std::string& reason) {
+  if (error) *error = reason;
+  return false;
+}
+
+bool WriteDirectly(const std::string& path, std::string_view bytes, std::string* error) {
+  TFileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0 || !WriteAll(fd.get(), bytes) || !fd.Close()) return Fail(error, SystemReason(errno));
+  return true;
+}
+
+mode_t NewFileMode() {
+  static const mode_t mode = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
+}
+
+// The temporary file beside `target`, written, synced and renamed over it.
+bool ReplaceRegularFile(const std::string& target, std::string_view bytes, mode_t mode, std::string* error) {
+  std::string temporary = target + ".XXXXXX";
+  TFileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (fd.get() < 0) return Fail(error, SystemReason(errno));
+  const bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
+                       fd.Close() && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!written) {
+    const int reason = errno;
+    ::unlink(temporary.c_str());
+    return Fail(error, SystemReason(reason));
+  }
+  // Make the rename itself durable; a failure here no longer endangers either version.
+  const std::string folder = std::filesystem::path(target).parent_path().string();
+  TFileDescriptor directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() >= 0) ::fsync(directory.get());
+  return true;
+}
+
+std::string SizeText(std::size_t bytes) {
+  return bytes % (std::size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+  if (path.empty()) return Fail(error, SystemReason(ENOENT));
+  const bool special_name = path.starts_with("/dev/") || path.starts_with("/proc/");
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno != ENOENT) return Fail(error, SystemReason(errno));
+    if (special_name) return WriteDirectly(path, bytes, error);
+    // A dangling symlink is replaced by the file, not followed into a folder that may not exist.
+    return ReplaceRegularFile(path, bytes, NewFileMode(), error);
+  }
+  if (S_ISDIR(status.st_mode)) return Fail(error, "is a directory");
+  if (S_ISBLK(status.st_mode)) return Fail(error, "is a block device, not a file");
+  if (!S_ISREG(status.st_mode) || special_name) return WriteDirectly(path, bytes, error);
+  // Through a symlink the file it points to is replaced, and the link stays.
+  std::error_code resolve_error;
+  const auto target = std::filesystem::canonical(path, resolve_error);
+  return ReplaceRegularFile(resolve_error ? path : target.string(), bytes, status.st_mode & 07777, error);
+}
+
+TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, std::size_t max_bytes) {
+  bytes.clear();
+  const auto fail = [&](const std::string& reason) {
+    bytes.clear();
+    error = reason;
+    return TReadResult::Failed;
+  };
+  // Checked before opening (opening a FIFO or a tape has effects) and again on the open file.
+  const auto refusal = [&](const struct stat& status) -> std::string {
+    if (S_ISDIR(status.st_mode)) return "is a directory";
+    if (!S_ISREG(status.st_mode)) return "not a regular file";
+    if (static_cast<unsigned long long>(status.st_size) > max_bytes) return "larger than " + SizeText(max_bytes);
+    return {};
+  };
+  struct stat status {};
+  const auto missing_or_fail = [&] {
+    if (errno != ENOENT) return fail(SystemReason(errno));
+    error = std::strerror(errno);
+    return TReadResult::Missing;
+  };
+  if (::stat(path.c_str(), &status) != 0) return missing_or_fail();
+  if (auto reason = refusal(status); !reason.empty()) return fail(reason);
+  TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) return missing_or_fail();
+  if (::fstat(fd.get(), &status) != 0) return fail(SystemReason(errno));
+  if (auto reason = refusal(status); !reason.empty()) return fail(reason);
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      return TReadResult::Failed;
+      return fail(SystemReason(errno));
     }
+    // A file that grows while read (or reports no size, as under /proc) stops at the bound.
+    if (bytes.size() + static_cast<std::size_t>(n) > max_bytes) return fail("larger than " + SizeText(max_bytes));
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return TReadResult::Read;
 }
 

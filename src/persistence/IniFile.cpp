@@ -29,13 +29,19 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
+TIniFile::TIniFile(std::string path, std::size_t max_bytes) : path_(std::move(path)) {
   std::string bytes, error;
-  switch (ReadWholeFile(path_, bytes, error)) {
+  switch (ReadWholeFile(path_, bytes, error, max_bytes)) {
     case TReadResult::Missing: return;
     case TReadResult::Failed: throw EFileError(path_ + ": " + error);
     case TReadResult::Read: Parse(bytes); return;
   }
+}
+
+TIniFile TIniFile::NewFile(std::string path) {
+  TIniFile ini;
+  ini.path_ = std::move(path);
+  return ini;
 }
 
 TIniFile TIniFile::FromText(std::string_view content) {

@@ -12,6 +12,8 @@
 // "=", blanks around names and values, LF-only line ends, a UTF-8 byte-order mark, repeated
 // sections (merged) and duplicate keys (the first wins).
 
+#include "common/AtomicFile.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,10 +24,13 @@ namespace bextor {
 class TIniFile {
 public:
   // Loads `path` when it exists; a missing file gives an empty container. A file that
-  // exists but cannot be read raises EFileError ("path: reason").
-  explicit TIniFile(std::string path);
+  // exists but cannot be read, is not a regular file or is larger than `max_bytes` raises
+  // EFileError ("path: reason").
+  explicit TIniFile(std::string path, std::size_t max_bytes = kMaxDataFileSize);
   // A container holding `content` as if read from a file; UpdateFile is not available.
   static TIniFile FromText(std::string_view content);
+  // An empty container whose UpdateFile replaces `path` whole, whatever it held.
+  static TIniFile NewFile(std::string path);
 
   const std::string& FileName() const { return path_; }
 
