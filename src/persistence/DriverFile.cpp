@@ -1,5 +1,6 @@
 #include "DriverFile.h"
 
+#include "common/Errors.h"
 #include "drivers/Driver.h"
 #include "drivers/DriverParameters.h"
 #include "persistence/IniFile.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <limits>
 
 namespace bextor {
@@ -93,6 +95,27 @@ void ReadDriverIni(const TIniFile& ini, TDriverObject& driver, const TEnvironmen
 
   const std::string states = ini.ReadString(kDriverSection, "ParState", std::string(kDriverParameterCount, 'E'));
   std::copy_n(states.begin(), std::min<std::size_t>(states.size(), kDriverParameterCount), d.ParState.begin());
+}
+
+std::unique_ptr<TDriverObject> LoadDriverFile(const std::string& path, const TEnvironment& environment,
+                                              std::vector<std::string>& warnings) {
+  // The container reads a missing file as empty; a driver file has to be there. A path that
+  // cannot be checked (no permission) goes on to the reader, which says why.
+  std::error_code check_error;
+  if (!std::filesystem::exists(path, check_error) && !check_error) throw EFileError(path + ": file not found");
+  const TIniFile ini(path);
+  if (!ini.SectionExists(kDriverSection))
+    throw EFileError(path + ": not a driver file (no [" + kDriverSection + "] section)");
+  auto driver = std::make_unique<TDriverObject>(environment);
+  std::vector<std::string> corrections;  // reported only for a driver that loads
+  try {
+    ReadDriverIni(ini, *driver, environment, corrections);
+  } catch (const EBextorError& error) {
+    throw EFileError(path + ": " + error.what());
+  }
+  driver->SetFileName(path);
+  warnings.insert(warnings.end(), corrections.begin(), corrections.end());
+  return driver;
 }
 
 }  // namespace bextor

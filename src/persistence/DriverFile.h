@@ -1,6 +1,7 @@
 #pragma once
 // The "Driver" section of driver files (.bdr) and project files: 56 keys in a fixed order.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ void WriteDriverIni(TIniFile& ini, const TDriverObject& driver);
 // EConvertError; the keys before it are then read, the rest not.
 void ReadDriverIni(const TIniFile& ini, TDriverObject& driver, const TEnvironment& environment,
                    std::vector<std::string>& warnings);
+
+// Reads the driver file at `path` into a new driver named after it (SetFileName), with the
+// corrected values reported in `warnings`. Every reader of driver files goes through here.
+// Raises EFileError "path: reason" for a missing file ("file not found"), one the file
+// reader refuses (a directory, not a regular file, too large, no permission), a file without
+// a [Driver] section ("not a driver file (no [Driver] section)": empty, plain text, UTF-16,
+// binary) and a section that cannot be read (a malformed date).
+std::unique_ptr<TDriverObject> LoadDriverFile(const std::string& path, const TEnvironment& environment,
+                                              std::vector<std::string>& warnings);
 
 // "file: [section] key=value is out of range; default is used", the text of such a warning.
 std::string RangeWarning(const TIniFile& ini, const std::string& section, const std::string& key,

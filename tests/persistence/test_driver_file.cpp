@@ -9,8 +9,14 @@
 #include "support/DriverFixtures.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <sstream>
 
 namespace bextor {
@@ -146,6 +152,62 @@ TEST_F(DriverFile, AMalformedDateStopsTheRead) {
   EXPECT_THROW(ReadDriverIni(ini, driver, environment_, warnings_), EConvertError);
   EXPECT_EQ(driver.Data.Brand, "B");
   EXPECT_EQ(driver.Data.Fs, 0.0);
+}
+
+// What is at the path when a driver file is loaded, and the reason its error gives.
+struct TNotADriver {
+  const char* What;
+  std::function<void(const std::string& path)> Make;
+  std::string Reason;
+};
+
+TEST_F(DriverFile, LoadingRefusesWhatIsNotADriverFileWithItsReason) {
+  const std::string no_section = "not a driver file (no [Driver] section)";
+  const std::vector<TNotADriver> cases = {
+      {"missing", [](const std::string&) {}, "file not found"},
+      {"directory", [](const std::string& path) { QDir().mkpath(QString::fromStdString(path)); }, "is a directory"},
+      {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+      {"link to /dev/zero",
+       [](const std::string& path) { ASSERT_TRUE(QFile::link("/dev/zero", QString::fromStdString(path))); },
+       "not a regular file"},
+      {"empty", [](const std::string& path) { test::WriteFile(path, ""); }, no_section},
+      {"plain text", [](const std::string& path) { test::WriteFile(path, "Fs=30\nBrand=Acme\n"); }, no_section},
+      {"UTF-16 with BOM",
+       [](const std::string& path) {
+         std::string utf16 = "\xFF\xFE";
+         for (const char c : std::string("[Driver]\r\nFs=30\r\n")) utf16 += std::string{c, '\0'};
+         test::WriteFile(path, utf16);
+       },
+       no_section},
+      {"other sections only", [](const std::string& path) { test::WriteFile(path, "[Box]\r\nVr=0.05\r\n"); }, no_section},
+      {"malformed date",
+       [](const std::string& path) { test::WriteFile(path, "[Driver]\r\nDateAdded=20230230\r\n"); },
+       "'20230230' is not a valid date (yyyymmdd)"},
+  };
+  test::TTempFolder folder;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string path = folder.File("case" + std::to_string(i) + ".bdr");
+    cases[i].Make(path);
+    try {
+      LoadDriverFile(path, environment_, warnings_);
+      ADD_FAILURE() << cases[i].What << ": loaded";
+    } catch (const EFileError& error) {
+      EXPECT_EQ(error.what(), path + ": " + cases[i].Reason) << cases[i].What;
+    }
+  }
+  EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(DriverFile, LoadingNamesTheDriverAfterItsFileAndReportsCorrections) {
+  test::TTempFolder folder;
+  const std::string path = folder.File("w200.bdr");
+  test::WriteFile(path, "[driver]\r\nBrand=Acme\r\nFs=32,5\r\nnumVC=0\r\n");
+  const auto driver = LoadDriverFile(path, environment_, warnings_);
+  EXPECT_EQ(driver->FileName(), path);
+  EXPECT_EQ(driver->Data.Brand, "Acme");
+  EXPECT_EQ(driver->Data.Fs, 32.5);
+  EXPECT_EQ(driver->Data.numVC, 1);
+  EXPECT_EQ(warnings_, std::vector<std::string>{path + ": [Driver] numVC=0 is out of range; 1 is used"});
 }
 
 }  // namespace
