@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -84,6 +85,60 @@ std::optional<std::string> PropertyText(const TPropInfo& property) {
   return std::nullopt;
 }
 
+// The start of a warning about one key: "path: [Section] ".
+std::string KeyPlace(const std::string& file, const std::string& section) {
+  return file + ": [" + section + "] ";
+}
+
+std::string ValueText(double value) { return FormatGeneral(value, DecimalSeparator()).value_or("0"); }
+
+// What makes an air value meaningful for the air-property formulas.
+struct TAirValueRule {
+  const char* Key;
+  double TEnvironment::*Field;
+  bool (*Sensible)(double value);
+  const char* Expected;  // the sensible values, as the warning names them
+};
+
+const TAirValueRule kAirValueRules[] = {
+    {"Temperature", &TEnvironment::Temperature,
+     [](double t) { return t >= kMinAirTemperature && t <= kMaxAirTemperature; }, "between 174 and 373 K"},
+    {"Humidy", &TEnvironment::Humidy, [](double h) { return h >= 0.0 && h <= 1.0; }, "between 0 and 1"},
+    {"AirPressure", &TEnvironment::AirPressure, [](double p) { return p > 0.0; }, "above 0 Pa"},
+};
+
+void ReplaceSenselessAirValues(TEnvironment& environment, const std::string& place,
+                               std::vector<std::string>& warnings) {
+  const TEnvironment defaults;
+  for (const TAirValueRule& rule : kAirValueRules) {
+    double& value = environment.*rule.Field;
+    if (std::isfinite(value) && rule.Sensible(value)) continue;
+    const std::string problem = std::string(rule.Key) + "=" + ValueText(value) + " is not " + rule.Expected;
+    value = defaults.*rule.Field;
+    warnings.push_back(place + problem + "; the default " + ValueText(value) + " is used");
+  }
+}
+
+// The plot ranges come as (start, end) property pairs; a pair whose start is not below its
+// end gets both defaults. (The file reader yields finite numbers only; the finiteness checks
+// here and above keep the axes and the air formulas safe whatever the values came from.)
+void ReplaceSenselessRanges(TLimits& limits, const std::string& place, std::vector<std::string>& warnings) {
+  TLimits defaults;
+  const auto ranges = limits.PublishedProperties();
+  const auto default_ranges = defaults.PublishedProperties();
+  for (std::size_t at = 0; at + 1 < ranges.size(); at += 2) {
+    const TPropInfo& start = ranges[at];
+    const TPropInfo& end = ranges[at + 1];
+    const double start_value = std::get<double>(start.Get());
+    const double end_value = std::get<double>(end.Get());
+    if (std::isfinite(start_value) && std::isfinite(end_value) && start_value < end_value) continue;
+    warnings.push_back(place + start.Name + "=" + ValueText(start_value) + " is not below " + end.Name + "=" +
+                       ValueText(end_value) + "; the defaults are used");
+    start.Set(default_ranges[at].Get());
+    end.Set(default_ranges[at + 1].Get());
+  }
+}
+
 }  // namespace
 
 std::vector<TPropInfo> TEnvironment::PublishedProperties() {
@@ -93,6 +148,7 @@ std::vector<TPropInfo> TEnvironment::PublishedProperties() {
 
 void TLimits::SetFreqStart(double value) { FFreqStart = value <= 0.0 ? 10.0 : value; }
 
+// Listed as (start, end) pairs, each start before its end.
 std::vector<TPropInfo> TLimits::PublishedProperties() {
   return {{"FreqStart", TPropKind::Float, [this] { return TPropValue(FreqStart()); },
            [this](const TPropValue& v) { SetFreqStart(std::get<double>(v)); }},
@@ -158,6 +214,8 @@ std::vector<std::string> TSettings::LoadSettings() {
     ReadPropertiesFromIni(ini, Plot.Limits, "Settings.Plot.Limits", warnings);
     ReadPropertiesFromIni(ini, Plot.Colors, "Settings.Plot.Colors", warnings);
     ReadPropertiesFromIni(ini, Environment, "Settings.Environment", warnings);
+    ReplaceSenselessRanges(Plot.Limits, KeyPlace(ini.FileName(), "Settings.Plot.Limits"), warnings);
+    ReplaceSenselessAirValues(Environment, KeyPlace(ini.FileName(), "Settings.Environment"), warnings);
   } catch (const EFileError& error) {
     warnings.push_back(std::string(error.what()) + "; the default settings are used");
   }
@@ -232,7 +290,7 @@ void ReadPropertiesFromIni(const TIniFile& ini, TPersistent& object, const std::
       case TPropKind::Boolean: property.Set(QString::fromStdString(text).toLower() == QStringLiteral("true")); continue;
       case TPropKind::Object: continue;
     }
-    warnings.push_back(ini.FileName() + ": [" + section + "] " + property.Name + "=" + text +
+    warnings.push_back(KeyPlace(ini.FileName(), section) + property.Name + "=" + text +
                        " is not a valid number; " + property.Name + " stays " + PropertyText(property).value_or(""));
   }
 }

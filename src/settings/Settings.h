@@ -14,6 +14,10 @@ namespace bextor {
 
 class TIniFile;
 
+// The air temperatures the options dialog accepts, in K.
+constexpr double kMinAirTemperature = 174.0;
+constexpr double kMaxAirTemperature = 373.0;
+
 class TEnvironment : public TPersistent {
 public:
   std::string ClassName() const override { return "TEnvironment"; }
@@ -99,7 +103,10 @@ public:
 
   // Reads "settings.ini". A missing file or key keeps the default. A value that does not
   // parse (either decimal mark is accepted) keeps its value and is reported once in the
-  // returned warnings, as is a file that cannot be read; loading goes on.
+  // returned warnings, as is a file that cannot be read; loading goes on. A value outside
+  // its sense (an air temperature outside the options dialog's range, a humidity outside
+  // 0..1, a pressure not above 0, a plot range that is not finite or whose start is not
+  // below its end) is reported once and replaced by its default (a range by both defaults).
   std::vector<std::string> LoadSettings();
   // Writes the four sections; raises EFileError when the file cannot be written (the
   // previous file then stays intact).

@@ -164,6 +164,84 @@ TEST_F(SettingsTest, BadValuesKeepTheirDefaultsAndTheLoadGoesOn) {
   EXPECT_EQ(settings_.Environment.Humidy, 0.45);
 }
 
+// The settings as the file would store them, to compare every value at once.
+std::string SettingsText(TSettings& settings) {
+  TIniFile ini = TIniFile::FromText("");
+  WritePropertiesToIni(ini, settings.Plot.Limits, "Settings.Plot.Limits");
+  WritePropertiesToIni(ini, settings.Environment, "Settings.Environment");
+  return ini.Text();
+}
+
+TEST_F(SettingsTest, SenselessValuesAreReportedOnceEachAndGetTheirDefaults) {
+  struct TCase {
+    const char* file;
+    std::vector<std::string> warnings;  // each after "<path>: "
+  };
+  const TCase cases[] = {
+      {"[Settings.Environment]\r\nTemperature=400\r\n",
+       {"[Settings.Environment] Temperature=400 is not between 174 and 373 K; the default 293.15 is used"}},
+      {"[Settings.Environment]\r\nTemperature=173.99\r\nHumidy=-0.01\r\nAirPressure=0\r\n",
+       {"[Settings.Environment] Temperature=173.99 is not between 174 and 373 K; the default 293.15 is used",
+        "[Settings.Environment] Humidy=-0.01 is not between 0 and 1; the default 0.3 is used",
+        "[Settings.Environment] AirPressure=0 is not above 0 Pa; the default 101325 is used"}},
+      {"[Settings.Environment]\r\nHumidy=1.5\r\nAirPressure=-101325\r\nTemperature=373.01\r\n",
+       {"[Settings.Environment] Temperature=373.01 is not between 174 and 373 K; the default 293.15 is used",
+        "[Settings.Environment] Humidy=1.5 is not between 0 and 1; the default 0.3 is used",
+        "[Settings.Environment] AirPressure=-101325 is not above 0 Pa; the default 101325 is used"}},
+      {"[Settings.Plot.Limits]\r\nFreqStart=500\r\nFreqEnd=50\r\n",
+       {"[Settings.Plot.Limits] FreqStart=500 is not below FreqEnd=50; the defaults are used"}},
+      // A start frequency of 0 is 10 Hz, still above this end.
+      {"[Settings.Plot.Limits]\r\nFreqStart=0\r\nFreqEnd=5\r\n",
+       {"[Settings.Plot.Limits] FreqStart=10 is not below FreqEnd=5; the defaults are used"}},
+      // An empty range, an end below the default start, and both in one file.
+      {"[Settings.Plot.Limits]\r\nGainStart=6\r\nGainEnd=6\r\nVelocityEnd=-1\r\nFilterEQGainMin=1E3\r\n",
+       {"[Settings.Plot.Limits] GainStart=6 is not below GainEnd=6; the defaults are used",
+        "[Settings.Plot.Limits] FilterEQGainMin=1000 is not below FilterEQGainMax=20; the defaults are used",
+        "[Settings.Plot.Limits] VelocityStart=0 is not below VelocityEnd=-1; the defaults are used"}},
+      {"[Settings.Plot.Limits]\r\nSPLStart=105\r\nSPLEnd=75\r\nExcursionEnd=0\r\nImpedancePhaseStart=90\r\n"
+       "DelayStart=40\r\nMaxPowerEnd=-500\r\nGainPhaseStart=180\r\nImpedanceStart=50\r\n",
+       {"[Settings.Plot.Limits] GainPhaseStart=180 is not below GainPhaseEnd=180; the defaults are used",
+        "[Settings.Plot.Limits] SPLStart=105 is not below SPLEnd=75; the defaults are used",
+        "[Settings.Plot.Limits] ExcursionStart=0 is not below ExcursionEnd=0; the defaults are used",
+        "[Settings.Plot.Limits] ImpedanceStart=50 is not below ImpedanceEnd=50; the defaults are used",
+        "[Settings.Plot.Limits] ImpedancePhaseStart=90 is not below ImpedancePhaseEnd=90; the defaults are used",
+        "[Settings.Plot.Limits] DelayStart=40 is not below DelayEnd=40; the defaults are used",
+        "[Settings.Plot.Limits] MaxPowerStart=0 is not below MaxPowerEnd=-500; the defaults are used"}},
+      // A number too large for a double is not a number at all.
+      {"[Settings.Environment]\r\nAirPressure=1e400\r\n",
+       {"[Settings.Environment] AirPressure=1e400 is not a valid number; AirPressure stays 101325"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    TSettings settings(documents_.Path(), shared_.Path());
+    WriteFile(settings.SettingsFileName(), c.file);
+    std::vector<std::string> expected;
+    for (const std::string& warning : c.warnings) expected.push_back(settings.SettingsFileName() + ": " + warning);
+    EXPECT_EQ(settings.LoadSettings(), expected);
+    TSettings defaults(documents_.Path(), shared_.Path());
+    EXPECT_EQ(SettingsText(settings), SettingsText(defaults));
+  }
+}
+
+TEST_F(SettingsTest, ValuesAtTheEdgesOfTheirSenseAreKept) {
+  WriteSettingsFile(
+      "[Settings.Plot.Limits]\r\nFreqStart=0.001\r\nFreqEnd=0.002\r\nGainStart=-1E9\r\nGainEnd=-999999999\r\n"
+      "[Settings.Environment]\r\nTemperature=174\r\nHumidy=1\r\nAirPressure=0.001\r\n");
+  EXPECT_TRUE(settings_.LoadSettings().empty());
+  EXPECT_EQ(settings_.Plot.Limits.FreqStart(), 0.001);
+  EXPECT_EQ(settings_.Plot.Limits.FreqEnd, 0.002);
+  EXPECT_EQ(settings_.Plot.Limits.GainStart, -1e9);
+  EXPECT_EQ(settings_.Plot.Limits.GainEnd, -999999999.0);
+  EXPECT_EQ(settings_.Environment.Temperature, 174.0);
+  EXPECT_EQ(settings_.Environment.Humidy, 1.0);
+  EXPECT_EQ(settings_.Environment.AirPressure, 0.001);
+
+  WriteSettingsFile("[Settings.Environment]\r\nTemperature=373\r\nHumidy=0\r\n");
+  EXPECT_TRUE(settings_.LoadSettings().empty());
+  EXPECT_EQ(settings_.Environment.Temperature, 373.0);
+  EXPECT_EQ(settings_.Environment.Humidy, 0.0);
+}
+
 TEST_F(SettingsTest, AnUnreadableFileIsAWarningAndSavingKeepsOtherContent) {
   QDir().mkpath(QString::fromStdString(settings_.SettingsFileName()));  // a folder in its place
   const auto warnings = settings_.LoadSettings();
