@@ -124,9 +124,14 @@ bool TfrmMain::RunStartup(const QStringList& startup_files) {
     database.EnsureLoaded();
   });
   database.FOnProgress = nullptr;
-  if (!database.Problems().empty()) {
+  if (!database.LeftOut().empty()) {
     std::string list = "These driver files could not be read and are left out of the driver database:";
-    for (const std::string& problem : database.Problems()) list += "\n" + problem;
+    for (const std::string& problem : database.LeftOut()) list += "\n" + problem;
+    FStartupMessages.push_back(list);
+  }
+  if (!database.Corrected().empty()) {
+    std::string list = "These driver files were loaded with corrected values:";
+    for (const std::string& correction : database.Corrected()) list += "\n" + correction;
     FStartupMessages.push_back(list);
   }
   setWindowTitle(QStringLiteral("Bextor ") + number);

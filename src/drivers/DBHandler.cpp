@@ -2,7 +2,6 @@
 
 #include "common/Errors.h"
 #include "persistence/DriverFile.h"
-#include "persistence/IniFile.h"
 
 #include <QDir>
 #include <QString>
@@ -35,7 +34,8 @@ void TDBHandler::ReportProgress(int percentage) {
 void TDBHandler::ScanFolder() {
   if (FLoaded) return;
   Clear();
-  FProblems.clear();
+  FLeftOut.clear();
+  FCorrected.clear();
   FLastPercent = 0;  // every scan reports its own percentages
   if (FPath.empty()) return;
 
@@ -51,17 +51,9 @@ void TDBHandler::ScanFolder() {
     ReportProgress(static_cast<int>(k * 100 / n));
     const std::string path = FPath + names[k - 1].toStdString();
     try {
-      const TIniFile ini(path);
-      auto driver = std::make_unique<TDriverObject>(FEnvironment);
-      std::vector<std::string> warnings;
-      ReadDriverIni(ini, *driver, FEnvironment, warnings);
-      driver->SetFileName(path);
-      FDrivers.push_back(std::move(driver));
-      FProblems.insert(FProblems.end(), warnings.begin(), warnings.end());
+      FDrivers.push_back(LoadDriverFile(path, FEnvironment, FCorrected));
     } catch (const EFileError& error) {
-      FProblems.emplace_back(error.what());
-    } catch (const EBextorError& error) {
-      FProblems.push_back(path + ": " + error.what());
+      FLeftOut.emplace_back(error.what());
     }
   }
   FLoaded = true;

@@ -37,7 +37,8 @@ public:
   void Invalidate() { FLoaded = false; }
   void Clear();
   // Reads every ".bdr" file (letter case ignored; folders skipped) in file-name order. A
-  // file that cannot be read is skipped and reported in Problems(); the rest load.
+  // file that is not a readable driver file is left out and reported in LeftOut(); every
+  // other file loads, its corrected values reported in Corrected().
   void ScanFolder();
   // EnsureLoaded, then the brands in the order of their first driver (compared without
   // letter case), each with its drivers in list order.
@@ -45,8 +46,10 @@ public:
 
   bool Loaded() const { return FLoaded; }
   const std::vector<std::unique_ptr<TDriverObject>>& Drivers() const { return FDrivers; }
-  // What the last scan could not read or had to correct, one "path: reason" each.
-  const std::vector<std::string>& Problems() const { return FProblems; }
+  // The files the last scan left out, one "path: reason" each.
+  const std::vector<std::string>& LeftOut() const { return FLeftOut; }
+  // The values the last scan corrected in files it loaded, one "path: what" each.
+  const std::vector<std::string>& Corrected() const { return FCorrected; }
 
 private:
   void ReportProgress(int percentage);
@@ -56,7 +59,8 @@ private:
   bool FLoaded = false;
   std::string FPath;
   std::vector<std::unique_ptr<TDriverObject>> FDrivers;
-  std::vector<std::string> FProblems;
+  std::vector<std::string> FLeftOut;
+  std::vector<std::string> FCorrected;
 };
 
 }  // namespace bextor

@@ -6,8 +6,11 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace bextor {
 namespace {
@@ -70,21 +73,31 @@ TEST_F(DriverDatabase, AnEmptyPathOrFolderGivesAnEmptyList) {
   EXPECT_TRUE(database_.Drivers().empty());
 }
 
-TEST_F(DriverDatabase, AFileThatCannotBeReadIsSkippedAndReported) {
+TEST_F(DriverDatabase, FilesThatAreNotDriversAreLeftOutAndCorrectionsReported) {
   Driver("a.bdr", "Acme", "A1");
   WriteFile(folder_.File("b.bdr"), "[Driver]\r\nBrand=Broken\r\nDateAdded=20230230\r\n");
-  Driver("c.bdr", "Acme", "C3");
+  WriteFile(folder_.File("c.bdr"), "[Driver]\r\nBrand=Acme\r\nModel=C3\r\nnumVC=0\r\n");
+  WriteFile(folder_.File("d.bdr"), "");
+  ASSERT_EQ(::mkfifo(folder_.File("x.bdr").c_str(), 0600), 0);  // would block an open for reading
+  ASSERT_TRUE(QFile::link("/dev/zero", QString::fromStdString(folder_.File("y.bdr"))));  // endless
   Scan();
   EXPECT_TRUE(database_.Loaded());
   ASSERT_EQ(database_.Drivers().size(), 2u);
-  ASSERT_EQ(database_.Problems().size(), 1u);
-  EXPECT_NE(database_.Problems()[0].find(folder_.File("b.bdr") + ": "), std::string::npos);
-  EXPECT_NE(database_.Problems()[0].find("20230230"), std::string::npos);
-  // A new driver appears after the list was marked stale.
-  Driver("d.bdr", "Delta", "D");
+  EXPECT_EQ(database_.Drivers()[1]->Data.Model, "C3");
+  EXPECT_EQ(database_.LeftOut(), (std::vector<std::string>{
+                                     folder_.File("b.bdr") + ": '20230230' is not a valid date (yyyymmdd)",
+                                     folder_.File("d.bdr") + ": not a driver file (no [Driver] section)",
+                                     folder_.File("x.bdr") + ": not a regular file",
+                                     folder_.File("y.bdr") + ": not a regular file"}));
+  EXPECT_EQ(database_.Corrected(),
+            std::vector<std::string>{folder_.File("c.bdr") + ": [Driver] numVC=0 is out of range; 1 is used"});
+  // A new driver appears after the list was marked stale; a rescan reports afresh.
+  Driver("b.bdr", "Delta", "D");
   EXPECT_EQ(database_.FillTree().size(), 1u);
   database_.Invalidate();
   EXPECT_EQ(database_.FillTree().size(), 2u);
+  EXPECT_EQ(database_.LeftOut().size(), 3u);
+  EXPECT_EQ(database_.Corrected().size(), 1u);
 }
 
 }  // namespace
@@ -99,7 +112,8 @@ TEST(SampleDrivers, EveryDeliveredDriverReadsAndIsConsistent) {
   database.SetPath(DefaultSharedDataFolder() + "drivers/");
   database.EnsureLoaded();
   EXPECT_GE(database.Drivers().size(), 10u);
-  EXPECT_TRUE(database.Problems().empty());
+  EXPECT_TRUE(database.LeftOut().empty());
+  EXPECT_TRUE(database.Corrected().empty());
   for (const auto& sample : database.Drivers()) {
     TDriverObject driver(environment);
     driver.Assign(*sample);
