@@ -45,7 +45,8 @@ public:
 
   std::string ClassName() const override { return "TProject"; }
   // From a TProject: signal, options, colour, name, file name, visibility, info, driver,
-  // box, and copies of its filters appended to this chain. Modified is not copied.
+  // box, missing sections, and copies of its filters appended to this chain. Modified is
+  // not copied.
   void Assign(const TPersistent& source) override;
 
   // The file name without folder and extension, or Name while the project has no file.
@@ -71,6 +72,9 @@ public:
   TSimulatorOptions Options;
   std::int32_t Color = 0;  // 0x00BBGGRR
   TProjectInfo ProjectInfo;
+  // The sections "Driver" and "Box" that the file last read into the project lacked (its
+  // driver or box is then all defaults, not a design). Never stored.
+  std::vector<std::string> MissingSections;
 
 private:
   TProjectManager* FOwner;

@@ -232,6 +232,9 @@ void SaveProjectToFile(const std::string& file_name, TProject& project) {
 }
 
 void ReadProject(const TIniFile& ini, TProject& project, std::vector<std::string>& warnings) {
+  project.MissingSections.clear();
+  for (const char* section : {"Driver", "Box"})
+    if (!ini.SectionExists(section)) project.MissingSections.emplace_back(section);
   ReadDriverIni(ini, project.Driver, project.Environment(), warnings);
   ReadBoxIni(ini, project.Box, warnings);
   ReadFiltersIni(ini, project, warnings);

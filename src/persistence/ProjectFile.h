@@ -33,7 +33,8 @@ void SaveProjectToFile(const std::string& file_name, TProject& project);
 std::vector<std::string> LoadProjectFromFile(const std::string& file_name, TProject& project);
 
 // The sections of an open container, in reading order; what LoadProjectFromFile does
-// after opening the file. Errors are those of the section readers.
+// after opening the file. Notes in the project's MissingSections which of "Driver" and
+// "Box" the file lacks. Errors are those of the section readers.
 void ReadProject(const TIniFile& ini, TProject& project, std::vector<std::string>& warnings);
 
 void WriteProjectInfoIni(TIniFile& ini, const TProjectInfo& info);

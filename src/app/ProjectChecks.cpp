@@ -1,0 +1,184 @@
+#include "ProjectChecks.h"
+
+#include "app/Project.h"
+#include "simulation/AirProperties.h"
+#include "simulation/BoxMath.h"
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+
+namespace bextor {
+namespace {
+
+// A set of box types, one bit per type.
+constexpr std::uint32_t Types(std::initializer_list<int> types) {
+  std::uint32_t mask = 0;
+  for (int type : types) mask |= 1u << type;
+  return mask;
+}
+
+constexpr std::uint32_t kAllTypes = Types({btClosed, btVented, btBandpass4, btBandpass6, btPassiveRadiator, btABC});
+constexpr std::uint32_t kFrontChamber = Types({btBandpass4, btBandpass6, btABC});
+constexpr std::uint32_t kRearPort = Types({btVented, btBandpass6, btABC});
+constexpr std::uint32_t kDirectional = Types({btClosed, btVented, btPassiveRadiator});
+constexpr std::uint32_t kIntraPort = Types({btABC});
+constexpr std::uint32_t kRadiator = Types({btPassiveRadiator});
+
+bool UsedBy(std::uint32_t types, int box_type) { return (types >> box_type) & 1u; }
+
+// A value the simulation reads: its key in the project file and the box types that use it.
+template <class Record>
+struct TInput {
+  const char* Key;
+  double Record::*Field;
+  std::uint32_t BoxTypes = kAllTypes;
+};
+
+constexpr TInput<TDriverData> kDriverInputs[] = {
+    {"Fs", &TDriverData::Fs},   {"Vas", &TDriverData::Vas}, {"Qts", &TDriverData::Qts},   {"Qes", &TDriverData::Qes},
+    {"Qms", &TDriverData::Qms}, {"Re", &TDriverData::Re},   {"Le", &TDriverData::Le},     {"BL", &TDriverData::BL},
+    {"Sd", &TDriverData::Sd},   {"Xmax", &TDriverData::Xmax}, {"Pe", &TDriverData::Pe},
+};
+
+constexpr TInput<TBox> kBoxInputs[] = {
+    {"Vf", &TBox::Vf, kFrontChamber},   {"Ff", &TBox::Ff, kFrontChamber},
+    {"Qlf", &TBox::Qlf, kFrontChamber}, {"Qaf", &TBox::Qaf, kFrontChamber},
+    {"Qpf", &TBox::Qpf, kFrontChamber}, {"Vr", &TBox::Vr},
+    {"Fr", &TBox::Fr, kRearPort},       {"Qlr", &TBox::Qlr},
+    {"Qar", &TBox::Qar},                {"Qpr", &TBox::Qpr, kRearPort},
+    {"Qiclfr", &TBox::Qiclfr, kFrontChamber}, {"T", &TBox::T},
+    {"p", &TBox::p},                    {"phi", &TBox::phi},
+    {"d", &TBox::d},                    {"Angle", &TBox::theta, kDirectional},
+    {"Med", &TBox::Med},                {"alfaVC", &TBox::alfaVC},
+    {"dTVC", &TBox::dTVC},              {"Sdfport", &TBox::Sdfport, kFrontChamber},
+    {"Sdrport", &TBox::Sdrport, kRearPort}, {"Sdiport", &TBox::Sdiport, kIntraPort},
+};
+
+constexpr TInput<TVent> kVentInputs[] = {
+    {"Fb", &TVent::Fb},     {"Vb", &TVent::Vb},   {"dia1", &TVent::dia1},         {"dia2", &TVent::dia2},
+    {"carea", &TVent::carea}, {"len", &TVent::len}, {"endcorrection", &TVent::k},
+};
+
+constexpr TInput<TPassiveRadiator> kRadiatorInputs[] = {
+    {"Vas", &TPassiveRadiator::Vas}, {"Qms", &TPassiveRadiator::Qms}, {"Fs", &TPassiveRadiator::fs},
+    {"Sd", &TPassiveRadiator::Sd},   {"Xmax", &TPassiveRadiator::Xmax}, {"Me", &TPassiveRadiator::Me},
+};
+
+constexpr TInput<TSignalSource> kSignalInputs[] = {{"Rg", &TSignalSource::Rg}, {"P", &TSignalSource::P}};
+
+// "[Section] key is not a finite number" for the first such input that `box_type` uses.
+template <class Record, std::size_t N>
+std::string NonFiniteInput(const char* section, const Record& record, const TInput<Record> (&inputs)[N],
+                           int box_type) {
+  for (const auto& input : inputs)
+    if (UsedBy(input.BoxTypes, box_type) && !std::isfinite(record.*input.Field))
+      return std::string("[") + section + "] " + input.Key + " is not a finite number";
+  return {};
+}
+
+std::string NonFiniteValue(const TProject& project) {
+  const TBox& box = project.Box;
+  const int type = box.BType;
+  struct TVentSection {
+    const char* Section;
+    const TVent& Vent;
+    std::uint32_t BoxTypes;
+  };
+  const TVentSection vents[] = {{"VentFront", box.FrontVent, kFrontChamber},
+                                {"VentRear", box.RearVent, kRearPort},
+                                {"VentIntra", box.IntraVent, kIntraPort}};
+  std::string problem = NonFiniteInput("Driver", project.Driver.Data, kDriverInputs, type);
+  if (problem.empty()) problem = NonFiniteInput("Box", box, kBoxInputs, type);
+  for (const auto& vent : vents)
+    if (problem.empty() && UsedBy(vent.BoxTypes, type)) problem = NonFiniteInput(vent.Section, vent.Vent, kVentInputs, type);
+  if (problem.empty() && UsedBy(kRadiator, type))
+    problem = NonFiniteInput("PassiveRadiator", box.PassiveRadiator, kRadiatorInputs, type);
+  if (problem.empty()) problem = NonFiniteInput("SignalSource", project.Signal, kSignalInputs, type);
+  return problem;
+}
+
+std::string AirProblem(const TBox& box) {
+  if (!(box.T > 0.0)) return "air temperature must be above 0 K";
+  if (!(box.p > 0.0)) return "air pressure must be greater than 0 Pa";
+  if (!(box.phi >= 0.0 && box.phi <= 1.0)) return "relative humidity must be between 0 and 1";
+  const double rho = AirDensity(box.T, box.p, box.phi);
+  const double c = SoundVelocity(box.p, rho);
+  if (!(rho > 0.0 && std::isfinite(rho) && c > 0.0 && std::isfinite(c)))
+    return "air of this temperature, pressure and humidity has no usable density or speed of sound";
+  return {};
+}
+
+// "the driver has no Fs" for a missing (zero) parameter, a plainer reason for a negative one.
+std::string MissingParameter(const char* name, double value) {
+  if (value < 0.0) return std::string("the driver's ") + name + " must be greater than 0";
+  return std::string("the driver has no ") + name;
+}
+
+// What the driver model needs before it can describe the driver acoustically.
+std::string DriverProblem(const TDriverData& d) {
+  if (!(d.Fs > 0.0)) return MissingParameter("Fs", d.Fs);
+  if (!(d.Vas > 0.0)) return MissingParameter("Vas", d.Vas);
+  if (!(d.Qts > 0.0) && !(d.Qes > 0.0 && d.Qms > 0.0)) {
+    if (d.Qts < 0.0) return MissingParameter("Qts", d.Qts);
+    return "the driver has no Qts (nor Qes and Qms)";
+  }
+  return {};
+}
+
+// A condition a box type's routine needs, and the reason shown when it fails.
+struct TBoxRequirement {
+  std::uint32_t BoxTypes;
+  bool (*Met)(const TBox& box);
+  const char* Reason;
+};
+
+const TBoxRequirement kBoxRequirements[] = {
+    {kAllTypes, [](const TBox& b) { return b.Vr > 0.0; }, "rear volume must be greater than 0"},
+    {kRearPort, [](const TBox& b) { return b.Fr > 0.0; }, "rear tuning frequency must be greater than 0"},
+    {kFrontChamber, [](const TBox& b) { return b.Vf > 0.0; }, "front volume must be greater than 0"},
+    {kFrontChamber, [](const TBox& b) { return b.Ff > 0.0; }, "front tuning frequency must be greater than 0"},
+    {kIntraPort, [](const TBox& b) { return b.Sdiport > 0.0; }, "intra-chamber port area must be greater than 0"},
+    {kIntraPort, [](const TBox& b) { return b.IntraVent.len > 0.0; },
+     "intra-chamber port length must be greater than 0"},
+    {kRadiator, [](const TBox& b) { return b.Npr >= 1; }, "number of passive radiators must be at least 1"},
+    {kRadiator, [](const TBox& b) { return b.PassiveRadiator.Vas > 0.0; },
+     "passive radiator Vas must be greater than 0"},
+    {kRadiator, [](const TBox& b) { return b.PassiveRadiator.fs > 0.0; }, "passive radiator Fs must be greater than 0"},
+    {kRadiator, [](const TBox& b) { return b.PassiveRadiator.Qms > 0.0; },
+     "passive radiator Qms must be greater than 0"},
+    {kRadiator, [](const TBox& b) { return b.PassiveRadiator.Sd > 0.0; }, "passive radiator Sd must be greater than 0"},
+    {kAllTypes, [](const TBox& b) { return b.Nd >= 1; }, "number of drivers must be at least 1"},
+};
+
+std::string BoxProblem(const TBox& box) {
+  for (const auto& requirement : kBoxRequirements)
+    if (UsedBy(requirement.BoxTypes, box.BType) && !requirement.Met(box)) return requirement.Reason;
+  return {};
+}
+
+// What is left: prepare the routine and see whether it takes the project.
+std::string RoutineProblem(TProject& project) {
+  const auto routine = BoxMath_GetFunc(project.Box.BType);
+  (*routine)(skTransfer, project);
+  if (routine->Prepared()) return {};
+  if (project.Driver.Data.Re > 0.0 && !(project.Driver.Sim.Rtot > 0.0))
+    return "the resistance of the drive circuit (Re, Rg and the voice-coil heating) must be greater than 0";
+  return "the driver's parameters give no usable model in this box";
+}
+
+}  // namespace
+
+std::string SimulationProblem(TProject& project) {
+  if (!project.MissingSections.empty()) return "no [" + project.MissingSections.front() + "] section";
+  const int type = project.Box.BType;
+  if (type < btClosed || type > btABC) return "unknown box type " + std::to_string(type);
+  std::string problem = NonFiniteValue(project);
+  if (problem.empty()) problem = AirProblem(project.Box);
+  if (problem.empty()) problem = DriverProblem(project.Driver.Data);
+  if (problem.empty()) problem = BoxProblem(project.Box);
+  if (problem.empty()) problem = RoutineProblem(project);
+  return problem;
+}
+
+}  // namespace bextor
