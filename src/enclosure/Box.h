@@ -24,6 +24,20 @@ enum TBoxType : std::int32_t {
   btABC = 5,
 };
 
+// The names of each box type, by BType.
+struct TBoxTypeNames {
+  const char* Frame;    // as the project frame shows it
+  const char* Message;  // in messages ("does not apply to a vented box")
+};
+inline constexpr TBoxTypeNames kBoxTypeNames[] = {
+    {"closed", "closed box"},
+    {"vented", "vented box"},
+    {"4th order bandpass", "4th-order bandpass box"},
+    {"6th order bandpass", "6th-order bandpass box"},
+    {"passive radiator", "passive radiator box"},
+    {"ABC", "ABC box"},
+};
+
 class TBox : public TPersistent {
 public:
   // All values 0 (closed, no iso-baric pairs), the air from `environment`, default vents
@@ -89,5 +103,8 @@ void UpdateVents(TBox& box);
 // The box type's name as the project frame shows it ("closed", "vented", ...); empty for a
 // type outside 0..5.
 const char* BoxTypeName(int box_type);
+// The box type's name in messages ("closed box", "vented box", ...); empty for a type
+// outside 0..5.
+const char* BoxTypeDescription(int box_type);
 
 }  // namespace bextor

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace bextor {
 namespace {
@@ -68,6 +69,14 @@ bool ValidType(int type) { return type >= 1 && type <= kPlotTypeCount; }
 const TPlotType& Type(int type) { return kPlotTypes[type - 1]; }
 bool IsPhaseType(int type) { return type == 4 || type == 14 || type == 18; }
 
+// "a vented box", "an ABC box"; "box type 9" for a type without a name.
+std::string BoxTypeWithArticle(int box_type) {
+  const std::string name = BoxTypeDescription(box_type);
+  if (name.empty()) return "box type " + std::to_string(box_type);
+  const bool vowel = std::string_view("AEIOUaeiou").find(name.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + name;
+}
+
 constexpr double kSqrt2 = 1.4142135623730951;
 constexpr int kFontPixels = 11;
 
@@ -81,6 +90,15 @@ unsigned int QtRgbOf(std::int32_t color) {
 }
 
 const TPlotTypeInfo& PlotTypeInfo(int plot_type) { return Type(std::clamp(plot_type, 1, kPlotTypeCount)).Info; }
+
+std::string PlotTypeProblem(int plot_type, int box_type) {
+  if (!ValidType(plot_type))
+    return "there is no plot type " + std::to_string(plot_type) + " (1.." + std::to_string(kPlotTypeCount) + ")";
+  const TPlotType& type = Type(plot_type);
+  if (type.Filter == F::OnlyF || type.Filter == F::OnlyG || BoxTypeSupportsKind(box_type, type.Info.Kind)) return {};
+  return "plot type " + std::to_string(plot_type) + " (" + type.Info.Caption + ") does not apply to " +
+         BoxTypeWithArticle(box_type);
+}
 
 TPlotHelper::TPlotHelper(const TSettings& settings) : FSettings(settings) { SetPlotType(1); }
 

@@ -38,6 +38,11 @@ struct TPlotTypeInfo {
 // The caption and result kind of plot type 1..21.
 const TPlotTypeInfo& PlotTypeInfo(int plot_type);
 
+// Empty when plot type `plot_type` has a curve for box type `box_type`; otherwise why not,
+// for example "plot type 12 (Front port - Gain) does not apply to a vented box". The
+// filter-only types (17, 18, 19) apply to every box type.
+std::string PlotTypeProblem(int plot_type, int box_type);
+
 class TPlotHelper {
 public:
   explicit TPlotHelper(const TSettings& settings);

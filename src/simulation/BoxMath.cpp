@@ -36,6 +36,10 @@ std::unique_ptr<TBoxSimFunc> BoxMath_GetFunc(int box_type) {
   }
 }
 
+bool BoxTypeSupportsKind(int box_type, int kind) {
+  return box_type >= btClosed && box_type <= btABC && BoxMath_GetFunc(box_type)->Supports(kind);
+}
+
 TComplex TBoxSimFunc::operator()(int kind, TProject& project, const TSimInfoEvent& info) {
   if (!Preconditions(project)) {
     FPrepared = false;  // a later evaluation must not use another project's elements

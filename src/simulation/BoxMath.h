@@ -55,6 +55,8 @@ public:
 
   int SelectedKind() const { return FKind; }
   bool Prepared() const { return FPrepared; }
+  // Whether this box type computes `kind` (0..14); the others evaluate to 0 + 0j.
+  bool Supports(int kind) const { return kind >= 0 && kind < skEvaluate && (FSupported >> kind) & 1u; }
 
 protected:
   // Volume velocities per unit pressure on the cone's back, and the load on the cone.
@@ -88,7 +90,6 @@ protected:
 
 private:
   TComplex Evaluate(const TProject& project) const;
-  bool Supports(int kind) const { return kind >= 0 && kind < 15 && (FSupported >> kind) & 1u; }
   double Directivity(const TProject& project, double w) const;
   double MaxPower(const TProject& project, TComplex p1, const TNetwork& net, double w) const;
 
@@ -102,5 +103,8 @@ private:
 // bandpass, 4 passive radiator, 5 ABC), with its own prepared state. Any other type shows
 // "Unknown boxtype in : BoxMath_GetFunc()" and gives no routine.
 std::unique_ptr<TBoxSimFunc> BoxMath_GetFunc(int box_type);
+
+// Whether the routine of `box_type` computes `kind`; false for a type without a routine.
+bool BoxTypeSupportsKind(int box_type, int kind);
 
 }  // namespace bextor

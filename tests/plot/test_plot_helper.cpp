@@ -187,6 +187,42 @@ TEST_F(Plot, ABoxWithoutRoutineDrawsNothingAndSaysNothing) {
   EXPECT_TRUE(sink.Messages.empty());
 }
 
+TEST_F(Plot, WhichPlotTypesApplyToWhichBoxes) {
+  // By plot type 1..21, the box types (0 closed .. 5 ABC) whose routine computes its kind.
+  const char* const applies[kPlotTypeCount] = {
+      "012345", "012345", "012345", "012345", "012345", "012345", "012345",  // 1..7
+      "012345", "135",    "235",    "135",    "235",    "4",      "4",       // 8..14
+      "4",      "012345", "012345", "012345", "012345", "012345", "5",       // 15..21
+  };
+  for (int type = 1; type <= kPlotTypeCount; ++type) {
+    for (int box = btClosed; box <= btABC; ++box) {
+      const bool expected = std::string(applies[type - 1]).find(static_cast<char>('0' + box)) != std::string::npos;
+      const std::string problem = PlotTypeProblem(type, box);
+      EXPECT_EQ(problem.empty(), expected) << "type " << type << " box " << box << ": " << problem;
+      // A type that does not apply has no curve; one that applies has one (the filter
+      // makes the filter-only types differ from 0 dB and 0 ms).
+      auto project = Project(box, true);
+      EXPECT_EQ(Value(*project, type, 45.0) != 0.0, expected) << "type " << type << " box " << box;
+    }
+  }
+}
+
+TEST_F(Plot, ReasonsAPlotTypeDoesNotApply) {
+  EXPECT_EQ(PlotTypeProblem(12, btVented), "plot type 12 (Front port - Gain) does not apply to a vented box");
+  EXPECT_EQ(PlotTypeProblem(13, btABC),
+            "plot type 13 (Transfer function magnitude (PR)) does not apply to an ABC box");
+  EXPECT_EQ(PlotTypeProblem(9, btClosed), "plot type 9 (Rear port - Air velocity) does not apply to a closed box");
+  EXPECT_EQ(PlotTypeProblem(21, btBandpass4),
+            "plot type 21 (Intrachamber Port - Air velocity) does not apply to a 4th-order bandpass box");
+  EXPECT_EQ(PlotTypeProblem(15, btBandpass6), "plot type 15 (Cone excursion (PR)) does not apply to a 6th-order bandpass box");
+  EXPECT_EQ(PlotTypeProblem(10, btPassiveRadiator),
+            "plot type 10 (Front port - Air velocity) does not apply to a passive radiator box");
+  EXPECT_EQ(PlotTypeProblem(1, 9), "plot type 1 (Transfer function magnitude) does not apply to box type 9");
+  EXPECT_EQ(PlotTypeProblem(17, 9), "");
+  EXPECT_EQ(PlotTypeProblem(0, btClosed), "there is no plot type 0 (1..21)");
+  EXPECT_EQ(PlotTypeProblem(22, btClosed), "there is no plot type 22 (1..21)");
+}
+
 }  // namespace
 }  // namespace bextor
 
