@@ -83,6 +83,24 @@ double Horner(std::initializer_list<double> coefficients, double x) {
   return sum;
 }
 
+bool Usable(double value) { return value > 0.0 && std::isfinite(value); }
+
+// A box value an alignment sets, with its name in messages.
+struct TAlignedValue {
+  double TBox::*Field;
+  const char* Name;
+};
+
+// The values the alignments of `box_type` set.
+std::vector<TAlignedValue> AlignedValues(int box_type) {
+  switch (box_type) {
+    case btClosed:
+    case btVented: return {{&TBox::Vr, "rear volume"}, {&TBox::Fr, "rear tuning frequency"}};
+    case btBandpass4: return {{&TBox::Vf, "front volume"}, {&TBox::Vr, "rear volume"}, {&TBox::Ff, "front tuning frequency"}};
+    default: return {};
+  }
+}
+
 template <class Table>
 int IndexOfText(const Table& table, const std::string& text, int fallback) {
   for (std::size_t i = 0; i < table.size(); ++i)
@@ -149,6 +167,20 @@ void ApplyVentedAlignment(const std::string& text, const TDriverObject& driver, 
   if (!(Vr > 0.0) || !std::isfinite(Vr) || !(Fr > 0.0) || !std::isfinite(Fr)) return;
   box.Vr = Vr;
   box.Fr = Fr;
+}
+
+std::string AlignmentDriverProblem(const TDriverObject& driver) {
+  const TDriverData& d = driver.Data;
+  if (!Usable(d.Fs)) return "the driver has no Fs";
+  if (!Usable(d.Qts) && !(Usable(d.Qes) && Usable(d.Qms))) return "the driver has no Qts";
+  if (!Usable(d.Vas)) return "the driver has no Vas";
+  return {};
+}
+
+std::string AlignmentResultProblem(const std::string& alignment, const TBox& box) {
+  for (const TAlignedValue& value : AlignedValues(box.BType))
+    if (!Usable(box.*value.Field)) return "alignment '" + alignment + "' gives no usable " + value.Name;
+  return {};
 }
 
 TVentedAlignment VentedAlignment(int formula, double Qts, double Ql) {

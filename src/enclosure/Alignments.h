@@ -25,6 +25,18 @@ void ApplyBandpassAlignment(const std::string& text, const TDriverObject& driver
 int FillVentedAlignments(std::vector<std::string>& list, const TDriverObject& driver);
 void ApplyVentedAlignment(const std::string& text, const TDriverObject& driver, TBox& box);
 
+// What the driver lacks for the alignments: "the driver has no Fs", "... no Qts" or "... no
+// Vas" (the first missing, in this order); empty when it has all three. A value that is 0,
+// negative or not finite counts as missing; Qes and Qms together stand in for Qts.
+std::string AlignmentDriverProblem(const TDriverObject& driver);
+
+// What alignment `alignment` gave when applied to a box whose volumes and tunings were 0
+// before: empty when every volume and tuning it sets for the box's type (closed and vented:
+// Vr, Fr; 4th-order bandpass: Vf, Vr, Ff) is finite and positive, otherwise for example
+// "alignment 'QB3 Quasi-butterworth' gives no usable rear volume". Box types without
+// alignments give empty.
+std::string AlignmentResultProblem(const std::string& alignment, const TBox& box);
+
 // The compliance ratio α and tuning ratio h of vented formula `formula` (0..4) for total
 // Q `Qts` and leakage Q `Ql` (used by formula 1): Vr = VasT/α, Fr = h·FsT.
 struct TVentedAlignment {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace bextor {
 namespace {
 
@@ -92,6 +95,72 @@ TEST_F(Alignments, Bandpass) {
                                              "2.70 dB passband ripple, 0 dB passband gain",
                                              "1.25 dB passband ripple, -3 dB passband gain",
                                              "2.70 dB passband ripple, -3 dB passband gain"}));
+}
+
+TEST_F(Alignments, WhatADriverLacksForAlignments) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double Fs, Qts, Qes, Qms, Vas;
+    const char* problem;
+  } cases[] = {
+      {30.0, 0.35, 0.0, 0.0, 0.1, ""},
+      {30.0, 0.0, 0.4, 4.0, 0.1, ""},  // Qes and Qms give the Q
+      {0.0, 0.35, 0.0, 0.0, 0.1, "the driver has no Fs"},
+      {nan, 0.35, 0.0, 0.0, 0.1, "the driver has no Fs"},
+      {-30.0, 0.35, 0.0, 0.0, 0.1, "the driver has no Fs"},
+      {30.0, 0.0, 0.0, 0.0, 0.1, "the driver has no Qts"},
+      {30.0, 0.0, 0.4, 0.0, 0.1, "the driver has no Qts"},
+      {30.0, INFINITY, 0.0, 0.0, 0.1, "the driver has no Qts"},
+      {30.0, 0.35, 0.0, 0.0, 0.0, "the driver has no Vas"},
+      {30.0, 0.35, 0.0, 0.0, -nan, "the driver has no Vas"},
+      {0.0, 0.0, 0.0, 0.0, 0.0, "the driver has no Fs"},
+  };
+  for (const auto& c : cases) {
+    TDriverData& d = driver_.Data;
+    d.Fs = c.Fs;
+    d.Qts = c.Qts;
+    d.Qes = c.Qes;
+    d.Qms = c.Qms;
+    d.Vas = c.Vas;
+    EXPECT_EQ(AlignmentDriverProblem(driver_), c.problem) << c.Fs << " " << c.Qts << " " << c.Vas;
+  }
+}
+
+TEST_F(Alignments, WhatAnAppliedAlignmentGave) {
+  const struct {
+    int box_type;
+    double Qts, Vas;
+    const char* alignment;
+    const char* problem;
+  } cases[] = {
+      {btClosed, 0.35, 0.1, "0.707 Max flat amplitude response", ""},
+      {btClosed, 0.9, 0.1, "0.500 Critically damped",
+       "alignment '0.500 Critically damped' gives no usable rear volume"},  // out of reach
+      {btVented, 0.3, 0.1, "QB3 Quasi-butterworth", ""},
+      {btVented, 0.3, 0.0, "QB3 Quasi-butterworth", "alignment 'QB3 Quasi-butterworth' gives no usable rear volume"},
+      {btVented, 0.0, 0.1, "EBS3 extended bass shelf -3 dB",  // ln 0: no finite ratio
+       "alignment 'EBS3 extended bass shelf -3 dB' gives no usable rear volume"},
+      {btBandpass4, 0.3, 0.1, "0.00 dB passband ripple, 0 dB passband gain", ""},
+      {btBandpass4, 1.0, 0.1, "0.00 dB passband ripple, 0 dB passband gain",
+       "alignment '0.00 dB passband ripple, 0 dB passband gain' gives no usable front volume"},
+      {btPassiveRadiator, 0.3, 0.1, "any", ""},  // no alignments to check
+  };
+  for (const auto& c : cases) {
+    Working(c.Qts, c.Vas);
+    TBox box(environment_);
+    box.BType = c.box_type;
+    box.Qlr = 10.0;
+    box.Qar = box.Qaf = 100.0;
+    if (c.box_type == btClosed) ApplyClosedAlignment(c.alignment, driver_, box);
+    if (c.box_type == btVented) ApplyVentedAlignment(c.alignment, driver_, box);
+    if (c.box_type == btBandpass4) ApplyBandpassAlignment(c.alignment, driver_, box);
+    EXPECT_EQ(AlignmentResultProblem(c.alignment, box), c.problem) << c.alignment;
+  }
+  TBox box(environment_);
+  box.BType = btBandpass4;
+  box.Vf = box.Vr = 0.05;
+  box.Ff = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(AlignmentResultProblem("x", box), "alignment 'x' gives no usable front tuning frequency");
 }
 
 }  // namespace
