@@ -4,6 +4,7 @@
 #include "common/Errors.h"
 #include "common/NumberFormat.h"
 #include "persistence/IniFile.h"
+#include "settings/UnitChoices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -219,6 +220,8 @@ std::vector<std::string> TSettings::LoadSettings() {
   } catch (const EFileError& error) {
     warnings.push_back(std::string(error.what()) + "; the default settings are used");
   }
+  if (const auto problem = TUnitChoices(UnitChoiceFileName()).ReadError())
+    warnings.push_back(*problem + "; your unit choices are left unchanged and metric units are shown");
   return warnings;
 }
 

@@ -107,6 +107,7 @@ public:
   // its sense (an air temperature outside the options dialog's range, a humidity outside
   // 0..1, a pressure not above 0, a plot range that is not finite or whose start is not
   // below its end) is reported once and replaced by its default (a range by both defaults).
+  // A unit choice file that exists but cannot be read is reported once; it is left alone.
   std::vector<std::string> LoadSettings();
   // Writes the four sections; raises EFileError when the file cannot be written (the
   // previous file then stays intact).

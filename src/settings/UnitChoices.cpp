@@ -1,11 +1,9 @@
 #include "UnitChoices.h"
 
 #include "common/AtomicFile.h"
+#include "common/Errors.h"
 #include "settings/NumberText.h"
 #include "settings/Units.h"
-
-#include <QByteArray>
-#include <QFile>
 
 #include <cstdint>
 #include <optional>
@@ -32,14 +30,32 @@ std::string_view StoredName(std::string_view name) {
   return name.substr(0, kUnitChoiceNameLength);
 }
 
-// The complete records of the file; a partial record at the end is dropped, so a record
-// appended later stays aligned. nullopt when the file cannot be read.
-std::optional<std::string> ReadRecords(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  const auto complete = bytes.size() - bytes.size() % kUnitChoiceRecordSize;
-  return std::string(bytes.constData(), static_cast<std::size_t>(complete));
+// The complete records of the file, empty when it is missing; a partial record at the end is
+// dropped, so a record appended later stays aligned. nullopt, with the reason in `error`,
+// when the file exists but cannot be read.
+std::optional<std::string> ReadRecords(const std::string& path, std::string& error) {
+  std::string bytes;
+  switch (ReadWholeFile(path, bytes, error)) {
+    case TReadResult::Missing: return std::string();
+    case TReadResult::Failed: return std::nullopt;
+    case TReadResult::Read: break;
+  }
+  bytes.resize(bytes.size() - bytes.size() % kUnitChoiceRecordSize);
+  return bytes;
+}
+
+// The same, raising EFileError ("path: reason") for a file that cannot be read: it is never
+// taken for an empty one and rewritten, which would lose every choice in it.
+std::string ReadableRecords(const std::string& path) {
+  std::string error;
+  auto records = ReadRecords(path, error);
+  if (!records) throw EFileError(path + ": " + error);
+  return std::move(*records);
+}
+
+void WriteRecords(const std::string& path, const std::string& records) {
+  std::string error;
+  if (!WriteFileAtomically(path, records, &error)) throw EFileError(path + ": " + error);
 }
 
 // Offset of the first record named `name`, or nullopt.
@@ -48,6 +64,8 @@ std::optional<std::size_t> FindRecord(const std::string& records, std::string_vi
     if (RecordName(records.data() + at) == StoredName(name)) return at;
   return std::nullopt;
 }
+
+int StoredIndex(const std::string& records, std::size_t at) { return GetInt32(records.data() + at + 260); }
 
 }  // namespace
 
@@ -66,22 +84,31 @@ std::string EncodeUnitChoiceRecord(std::string_view name, int kind, int index) {
 TUnitChoices::TUnitChoices(std::string file_path) : file_path_(std::move(file_path)) {}
 
 int TUnitChoices::GetUnitIndex(std::string_view name) const {
-  std::string records = ReadRecords(file_path_).value_or(std::string());
-  if (const auto at = FindRecord(records, name)) return GetInt32(records.data() + *at + 260);
-  records += EncodeUnitChoiceRecord(name, 0, 0);
-  WriteFileAtomically(file_path_, records);  // a failed write is not reported
+  std::string error;
+  const auto records = ReadRecords(file_path_, error);
+  if (!records) return 0;  // shown in the base unit; the file is left alone
+  if (const auto at = FindRecord(*records, name)) return StoredIndex(*records, *at);
+  // The appended record holds only the default: if it cannot be written, nothing the user
+  // chose is lost and the answer stands.
+  WriteFileAtomically(file_path_, *records + EncodeUnitChoiceRecord(name, 0, 0));
   return 0;
 }
 
 void TUnitChoices::SetUnitIndex(std::string_view name, int index, int kind) const {
-  std::string records = ReadRecords(file_path_).value_or(std::string());
+  std::string records = ReadableRecords(file_path_);
   const std::string record = EncodeUnitChoiceRecord(name, kind, index);
   if (const auto at = FindRecord(records, name)) {
     records.replace(*at, kUnitChoiceRecordSize, record);
   } else {
     records += record;
   }
-  WriteFileAtomically(file_path_, records);
+  WriteRecords(file_path_, records);
+}
+
+std::optional<std::string> TUnitChoices::ReadError() const {
+  std::string error;
+  if (ReadRecords(file_path_, error)) return std::nullopt;
+  return file_path_ + ": " + error;
 }
 
 std::string TUnitChoices::UnitNameOf(std::string_view name, int kind) const {
@@ -90,7 +117,9 @@ std::string TUnitChoices::UnitNameOf(std::string_view name, int kind) const {
 
 TUnitChoices::TCycled TUnitChoices::CycleUnit(std::string_view name, int kind,
                                               std::string_view shown_text) const {
-  int index = GetUnitIndex(name);
+  const std::string records = ReadableRecords(file_path_);
+  const auto at = FindRecord(records, name);
+  int index = at ? StoredIndex(records, *at) : 0;
   const double value = Str2Val(shown_text, kind, index);
   if (IsQuantityKind(kind)) index = index >= UnitCount(kind) - 1 || index < 0 ? 0 : index + 1;
   SetUnitIndex(name, index, kind);
@@ -99,11 +128,17 @@ TUnitChoices::TCycled TUnitChoices::CycleUnit(std::string_view name, int kind,
 }
 
 bool ResetUnitsToMetric(const std::string& settings_folder) {
-  QFile source(QString::fromStdString(settings_folder + "unitindex_default_metric.dat"));
-  if (!source.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = source.readAll();
-  return WriteFileAtomically(settings_folder + "unitindex.dat",
-                             std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  const std::string default_file = settings_folder + "unitindex_default_metric.dat";
+  std::string defaults, error;
+  switch (ReadWholeFile(default_file, defaults, error)) {
+    case TReadResult::Missing: return false;
+    case TReadResult::Failed: throw EFileError(default_file + ": " + error);
+    case TReadResult::Read: break;
+  }
+  const std::string user_file = settings_folder + "unitindex.dat";
+  ReadableRecords(user_file);  // something that is not a readable file is not replaced
+  WriteRecords(user_file, defaults);
+  return true;
 }
 
 }  // namespace bextor

@@ -254,6 +254,39 @@ TEST_F(SettingsTest, AnUnreadableFileIsAWarningAndSavingKeepsOtherContent) {
   EXPECT_EQ(TIniFile(settings_.SettingsFileName()).ReadString("Mine", "Keep", ""), "1");
 }
 
+TEST(SettingsFiles, ASettingsFileThatCannotBeReadIsReportedAndNeverOverwritten) {
+  const test::TTempFolder shared;
+  for (const test::TUnreadableKind& kind : test::UnreadableKinds()) {
+    SCOPED_TRACE(kind.Name);
+    const test::TTempFolder documents;
+    TSettings settings(documents.Path(), shared.Path());
+    kind.Make(settings.SettingsFileName());
+    const std::string before = test::FileIdentity(settings.SettingsFileName());
+    const std::string error = settings.SettingsFileName() + ": " + kind.Reason;
+    EXPECT_EQ(settings.LoadSettings(), std::vector<std::string>{error + "; the default settings are used"});
+    EXPECT_EQ(settings.Environment.Temperature, 293.15);
+    EXPECT_EQ(test::FileErrorOf([&] { settings.SaveSettings(); }), error);
+    EXPECT_EQ(test::FileIdentity(settings.SettingsFileName()), before);
+    const QDir folder(QString::fromStdString(settings.FSettingsFolder));
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList{"settings.ini"});
+  }
+}
+
+TEST(SettingsFiles, AUnitChoiceFileThatCannotBeReadIsOneWarningAndIsLeftAlone) {
+  const test::TTempFolder shared;
+  for (const test::TUnreadableKind& kind : test::UnreadableKinds()) {
+    SCOPED_TRACE(kind.Name);
+    const test::TTempFolder documents;
+    TSettings settings(documents.Path(), shared.Path());
+    kind.Make(settings.UnitChoiceFileName());
+    const std::string before = test::FileIdentity(settings.UnitChoiceFileName());
+    EXPECT_EQ(settings.LoadSettings(),
+              std::vector<std::string>{settings.UnitChoiceFileName() + ": " + kind.Reason +
+                                       "; your unit choices are left unchanged and metric units are shown"});
+    EXPECT_EQ(test::FileIdentity(settings.UnitChoiceFileName()), before);
+  }
+}
+
 // A small class with every property kind, for the generic property routines.
 class TAllKinds : public TPersistent {
 public:

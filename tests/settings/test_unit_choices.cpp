@@ -115,5 +115,60 @@ TEST_F(UnitChoices, ResetToMetricCopiesTheDefaultFile) {
   EXPECT_EQ(choices_.UnitNameOf("edVas", qkVolume), "l");
 }
 
+TEST(UnitChoicesFile, AFileThatCannotBeReadIsLeftAloneAndShowsBaseUnits) {
+  for (const test::TUnreadableKind& kind : test::UnreadableKinds()) {
+    SCOPED_TRACE(kind.Name);
+    const test::TTempFolder folder;
+    const TUnitChoices choices(folder.File("unitindex.dat"));
+    kind.Make(choices.FilePath());
+    WriteFile(folder.File("unitindex_default_metric.dat"), EncodeUnitChoiceRecord("edVas", qkVolume, 1));
+    const std::string before = test::FileIdentity(choices.FilePath());
+    const std::string error = choices.FilePath() + ": " + kind.Reason;
+
+    EXPECT_EQ(choices.GetUnitIndex("edVas"), 0);
+    EXPECT_EQ(choices.UnitNameOf("edVas", qkVolume), "m^3");
+    EXPECT_EQ(choices.ReadError(), error);
+    EXPECT_EQ(test::FileErrorOf([&] { choices.SetUnitIndex("edVas", 1, qkVolume); }), error);
+    EXPECT_EQ(test::FileErrorOf([&] { choices.CycleUnit("edVas", qkVolume, "0.05"); }), error);
+    EXPECT_EQ(test::FileErrorOf([&] { ResetUnitsToMetric(folder.Path()); }), error);
+    EXPECT_EQ(test::FileIdentity(choices.FilePath()), before);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"unitindex.dat", "unitindex_default_metric.dat"}));
+  }
+}
+
+TEST(UnitChoicesFile, ResetToMetricKeepsTheUserFileWhenTheDefaultCannotBeRead) {
+  for (const test::TUnreadableKind& kind : test::UnreadableKinds()) {
+    SCOPED_TRACE(kind.Name);
+    const test::TTempFolder folder;
+    const TUnitChoices choices(folder.File("unitindex.dat"));
+    choices.SetUnitIndex("edVas", 3, qkVolume);
+    const std::string mine = ReadFile(choices.FilePath());
+    const std::string default_file = folder.File("unitindex_default_metric.dat");
+    kind.Make(default_file);
+    EXPECT_EQ(test::FileErrorOf([&] { ResetUnitsToMetric(folder.Path()); }), default_file + ": " + kind.Reason);
+    EXPECT_EQ(ReadFile(choices.FilePath()), mine);
+    EXPECT_EQ(choices.GetUnitIndex("edVas"), 3);
+  }
+}
+
+TEST_F(UnitChoices, AFailedWriteIsAnErrorAndChangesNothing) {
+  choices_.SetUnitIndex("edVas", 1, qkVolume);
+  WriteFile(folder_.File("unitindex_default_metric.dat"),
+            EncodeUnitChoiceRecord("edVas", qkVolume, 0) + EncodeUnitChoiceRecord("edXmax", qkLength, 1));
+  const std::string before = File();
+  const std::string error = choices_.FilePath() + ": File too large";
+  const test::TFileSizeLimit limit(kUnitChoiceRecordSize + 10);  // one record fits, two do not
+
+  EXPECT_EQ(test::FileErrorOf([&] { choices_.SetUnitIndex("edXmax", 2, qkLength); }), error);
+  EXPECT_EQ(test::FileErrorOf([&] { choices_.CycleUnit("edXmax", qkLength, "0.01"); }), error);
+  EXPECT_EQ(test::FileErrorOf([&] { ResetUnitsToMetric(folder_.Path()); }), error);
+  // Looking up a new name appends only its default: the answer stands when that fails.
+  EXPECT_EQ(choices_.GetUnitIndex("edXmax"), 0);
+  EXPECT_EQ(File(), before);
+  EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"unitindex.dat", "unitindex_default_metric.dat"}));
+  EXPECT_EQ(test::FileErrorOf([&] { choices_.SetUnitIndex("edVas", 2, qkVolume); }), "no error");  // in place
+  EXPECT_EQ(choices_.GetUnitIndex("edVas"), 2);
+}
+
 }  // namespace
 }  // namespace bextor

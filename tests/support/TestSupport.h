@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ class TTempFolder {
 public:
   std::string Path() const { return dir_.path().toStdString() + "/"; }
   std::string File(const std::string& name) const { return Path() + name; }
-  // Names of the files and folders in it, sorted.
+  // Names of the files, folders and special files (FIFOs, links) in it, sorted.
   std::vector<std::string> Entries() const;
 
 private:
@@ -62,6 +63,22 @@ public:
 private:
   unsigned long previous_;
 };
+
+// Something at a path that exists but cannot be read as a file.
+struct TUnreadableKind {
+  std::string Name;
+  std::string Reason;  // what the reader says after "path: "
+  void (*Make)(const std::string& path);
+};
+// Each made fresh by the test, and working as root: a folder, a FIFO, a file above the size
+// bound of data files; a file without read permission only where the test is not root.
+std::vector<TUnreadableKind> UnreadableKinds();
+// Inode, type, size and modification time of what is at `path`: the same before and after
+// means it was neither replaced nor written.
+std::string FileIdentity(const std::string& path);
+
+// The message of the EFileError that `action` raises; "no error" when it raises none.
+std::string FileErrorOf(const std::function<void()>& action);
 
 // Path of a file in tests/data.
 std::string TestData(const std::string& name);
