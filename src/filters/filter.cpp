@@ -51,10 +51,24 @@ bool TFilterBase::SetCoeffs(const TRationalCoeffs& coeffs) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
   };
   const bool zero_denominator = std::all_of(coeffs.Den.begin(), coeffs.Den.end(), [](double v) { return v == 0.0; });
-  if (!finite(coeffs.Num) || !finite(coeffs.Den) || zero_denominator) return false;
+  if (!finite(coeffs.Num) || !finite(coeffs.Den)) {
+    Reject("its coefficients are not finite");
+    return false;
+  }
+  if (zero_denominator) {
+    Reject("its denominator is zero");
+    return false;
+  }
   FCoeffs = coeffs;
   FHasCoeffs = true;
+  FRejection.clear();
   return true;
+}
+
+bool TFilterBase::RequirePositive(double value, const char* name) {
+  if (value > 0.0) return true;
+  Reject(std::string(name) + " must be greater than 0");
+  return false;
 }
 
 namespace {

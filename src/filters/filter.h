@@ -58,6 +58,9 @@ public:
   virtual void LoadFromString(std::string_view s);
   // Recomputes FCoeffs; parameters that fail the type's guard keep the previous ones.
   virtual void Calculate() = 0;
+  // Why the last Calculate kept the previous coefficients ("order 1000 is outside 1..10",
+  // "Q must be greater than 0"); empty when it took new ones or has not run.
+  const std::string& Rejection() const { return FRejection; }
 
   bool FEnabled = true;
   std::int32_t FSubType = 0;
@@ -73,6 +76,10 @@ protected:
   // whether it did. Every Calculate stores its result through this.
   bool SetCoeffs(const TRationalCoeffs& coeffs);
   bool HasCoeffs() const { return FHasCoeffs; }
+  // Records why Calculate keeps the previous coefficients.
+  void Reject(std::string reason) { FRejection = std::move(reason); }
+  // Whether `value` is greater than 0; otherwise rejects with "<name> must be greater than 0".
+  bool RequirePositive(double value, const char* name);
 
   // Positions in FParams of the parameter string's fields, where they differ from the
   // editor order (empty: the editor order).
@@ -82,6 +89,7 @@ private:
   std::vector<const TFilterParam*> StringParams() const;
 
   bool FHasCoeffs = false;
+  std::string FRejection;
 };
 
 class TProject;

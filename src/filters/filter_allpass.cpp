@@ -9,7 +9,7 @@ TFilter_Allpass::TFilter_Allpass() : TFilterBase(ftAllpass) {
 }
 
 void TFilter_Allpass::Calculate() {
-  if (!(FDelay > 0.0) || !(FQ > 0.0)) return;
+  if (!RequirePositive(FDelay, "delay time") || !RequirePositive(FQ, "Q")) return;
   const double w0 = 2.0 / FDelay;
   TRationalCoeffs c;
   if (RoundedOrder(FOrder) == 1) {

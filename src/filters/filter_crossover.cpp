@@ -87,22 +87,23 @@ TFilter_Crossover::TFilter_Crossover(TFilterType type, bool highpass, double cut
 }
 
 void TFilter_Crossover::Calculate() {
-  if (!(FOrder > 0.0) || !(FCutoff > 0.0)) return;
+  if (!RequirePositive(FOrder, "order") || !RequirePositive(FCutoff, "cutoff")) return;
   const double wc = 2.0 * std::numbers::pi * FCutoff;
   const int n = RoundedOrder(FOrder);
   switch (FSubType) {
     case caButterworth:
-      if (n >= 1 && n <= kMaxOrder) SetCoeffs(Butterworth(n, wc, FHighpass));
+    case caBessel:
+      if (n < 1 || n > kMaxOrder)
+        return Reject("order " + FormatGeneral(FOrder, DecimalSeparator()).value_or("N/A") + " is outside 1.." +
+                      std::to_string(kMaxOrder));
+      SetCoeffs(FSubType == caButterworth ? Butterworth(n, wc, FHighpass) : Bessel(n, wc, FHighpass));
       break;
     case caLinkwitzRiley:
       FOrder = 4.0;
       SetCoeffs(LinkwitzRiley(wc, FHighpass));
       break;
-    case caBessel:
-      if (n >= 1 && n <= kMaxOrder) SetCoeffs(Bessel(n, wc, FHighpass));
-      break;
     case caUserSOS:
-      if (FQ > 0.0)
+      if (RequirePositive(FQ, "Q"))
         SetCoeffs(FHighpass ? Section({0.0, 0.0, 1.0}, {wc * wc, wc / FQ, 1.0})
                             : Section({wc * wc}, {wc * wc, wc / FQ, 1.0}));
       break;

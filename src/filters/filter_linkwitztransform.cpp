@@ -11,7 +11,9 @@ TFilter_LinkwitzTransform::TFilter_LinkwitzTransform() : TFilterBase(ftLinkwitzT
 }
 
 void TFilter_LinkwitzTransform::Calculate() {
-  if (!(FQ0 > 0.0) || !(Ff0 > 0.0) || !(FQp > 0.0) || !(Ffp > 0.0)) return;
+  if (!RequirePositive(FQ0, "Q0") || !RequirePositive(Ff0, "f0") || !RequirePositive(FQp, "Qp") ||
+      !RequirePositive(Ffp, "fp"))
+    return;
   const double w0 = 2.0 * std::numbers::pi * Ff0;
   const double wp = 2.0 * std::numbers::pi * Ffp;
   TRationalCoeffs c;

@@ -12,7 +12,7 @@ TFilter_ParametricEQ::TFilter_ParametricEQ() : TFilterBase(ftParametricEQ) {
 }
 
 void TFilter_ParametricEQ::Calculate() {
-  if (!(FCenter > 0.0) || !(FQ > 0.0)) return;
+  if (!RequirePositive(FCenter, "center frequency") || !RequirePositive(FQ, "Q")) return;
   const double w0 = 2.0 * std::numbers::pi * FCenter;
   const double A = std::pow(10.0, std::abs(FGain) / 20.0);
   TRationalCoeffs c;

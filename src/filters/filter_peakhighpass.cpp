@@ -13,7 +13,7 @@ TFilter_PeakHighpass::TFilter_PeakHighpass() : TFilterBase(ftPeakHighpass) {
 }
 
 void TFilter_PeakHighpass::Calculate() {
-  if (!(FPeakFreq > 0.0) || !(FPeakGain > 0.0)) return;
+  if (!RequirePositive(FPeakFreq, "peak frequency") || !RequirePositive(FPeakGain, "peak gain")) return;
   const double G = std::pow(10.0, FPeakGain / 20.0);
   const double Q = std::sqrt(G * G + std::sqrt(G * G * G * G - G * G)) / 1.4142135623730951;
   const double w0 = std::sqrt(1.0 - 1.0 / (2.0 * Q * Q)) * 2.0 * std::numbers::pi * FPeakFreq;

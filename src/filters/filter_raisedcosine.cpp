@@ -14,6 +14,7 @@ TFilter_RaisedCosine::TFilter_RaisedCosine() : TFilterBase(ftRaisedCosine) {
 }
 
 TComplex TFilter_RaisedCosine::GetResponse(double f) const {
+  if (!HasCoeffs()) return {1.0, 0.0};
   const double bandwidth = FBandwidth > 0.0 ? FBandwidth : 1e-6;
   const double center = FCenter > 0.0 ? FCenter : 1e-6;
   const double x = std::log10(f / center) / (std::log10(2.0) * bandwidth);

@@ -6,6 +6,8 @@ namespace bextor {
 
 // A zero-phase boost or cut whose level in dB rises as a raised cosine from 0 at
 // fc·2^−BW to Gain at fc and back to 0 at fc·2^BW. Defaults 100 Hz, 1/3 octave, 6 dB.
+// The response is computed directly from the parameters, and is unity (as for every
+// filter) until Calculate has accepted a gain whose peak is finite.
 class TFilter_RaisedCosine : public TFilterBase {
 public:
   TFilter_RaisedCosine();

@@ -43,6 +43,14 @@ std::int32_t ReadBounded(const TIniFile& ini, const std::string& section, const 
 
 std::string FilterKey(int index, const char* what) { return "filter" + std::to_string(index) + what; }
 
+// "Lowpass, Butterworth": the filter's type and, where it has them, its sub-type.
+std::string FilterName(const TFilterBase& filter) {
+  std::string name(FilterTypeNames[static_cast<std::size_t>(filter.FFilterType)]);
+  if (filter.FSubType >= 0 && static_cast<std::size_t>(filter.FSubType) < filter.FSubTypeNames.size())
+    name += ", " + filter.FSubTypeNames[static_cast<std::size_t>(filter.FSubType)];
+  return name;
+}
+
 }  // namespace
 
 void WriteProjectInfoIni(TIniFile& ini, const TProjectInfo& info) {
@@ -166,6 +174,9 @@ void ReadFiltersIni(const TIniFile& ini, TProject& project, std::vector<std::str
     auto filter = CreateFilter(ini.ReadInteger("Filters", FilterKey(i, "type"), 0));
     filter->LoadFromString(ini.ReadString("Filters", FilterKey(i, "params"), ""));
     filter->Calculate();
+    if (!filter->Rejection().empty())
+      warnings.push_back(ini.FileName() + ": filter " + std::to_string(i + 1) + " (" + FilterName(*filter) +
+                         "): " + filter->Rejection() + "; the filter passes the signal unchanged");
     project.Filters.push_back(std::move(filter));
   }
 }

@@ -29,7 +29,9 @@ void SaveProjectToFile(const std::string& file_name, TProject& project);
 // read). A missing or unreadable file, a file without any of the sections "ProjectInfo",
 // "Driver" and "Box", a malformed date or an unknown filter type raise
 // EFileError "path: what"; the project is then partly read and the caller discards it.
-// Values out of range are replaced by their defaults and reported in the result.
+// Values out of range are replaced by their defaults and reported in the result, as are
+// filters whose parameters their guard rejects ("path: filter 1 (Lowpass, Butterworth):
+// order 1000 is outside 1..10; the filter passes the signal unchanged").
 std::vector<std::string> LoadProjectFromFile(const std::string& file_name, TProject& project);
 
 // The sections of an open container, in reading order; what LoadProjectFromFile does

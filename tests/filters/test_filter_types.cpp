@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace bextor {
@@ -190,6 +191,70 @@ TEST(FilterTypes, RejectedParametersKeepThePreviousCoefficients) {
   transform.FQp = 0.0;
   transform.Calculate();
   EXPECT_EQ(transform.GetResponse(30.0), TComplex(1.0, 0.0));
+}
+
+TEST(FilterTypes, EveryRejectionSaysWhy) {
+  test::TDecimalSeparatorScope separator('.');
+  const auto crossover = [](auto change) {
+    return [change](TFilterBase& f) { change(static_cast<TFilter_Crossover&>(f)); };
+  };
+  const struct {
+    int type;
+    std::function<void(TFilterBase&)> change;
+    const char* reason;
+  } cases[] = {
+      {ftLowpass, crossover([](TFilter_Crossover& f) { f.FOrder = 1000.0; }), "order 1000 is outside 1..10"},
+      {ftLowpass, crossover([](TFilter_Crossover& f) { f.FOrder = 0.4; }), "order 0.4 is outside 1..10"},
+      {ftHighpass, crossover([](TFilter_Crossover& f) { f.FOrder = 0.0; }), "order must be greater than 0"},
+      {ftHighpass, crossover([](TFilter_Crossover& f) { f.FSubType = caBessel; f.FOrder = 11.0; }),
+       "order 11 is outside 1..10"},
+      {ftHighpass, crossover([](TFilter_Crossover& f) { f.FCutoff = -5.0; }), "cutoff must be greater than 0"},
+      {ftLowpass, crossover([](TFilter_Crossover& f) { f.FSubType = caUserSOS; f.FQ = 0.0; }), "Q must be greater than 0"},
+      {ftLowpass, crossover([](TFilter_Crossover& f) { f.FSubType = caLinkwitzRiley; f.FCutoff = 1e100; }),
+       "its coefficients are not finite"},
+      {ftAllpass, [](TFilterBase& f) { static_cast<TFilter_Allpass&>(f).FDelay = 0.0; }, "delay time must be greater than 0"},
+      {ftAllpass, [](TFilterBase& f) { static_cast<TFilter_Allpass&>(f).FQ = -1.0; }, "Q must be greater than 0"},
+      {ftLinkwitzTransform, [](TFilterBase& f) { static_cast<TFilter_LinkwitzTransform&>(f).FQp = 0.0; },
+       "Qp must be greater than 0"},
+      {ftLinkwitzTransform, [](TFilterBase& f) { static_cast<TFilter_LinkwitzTransform&>(f).Ff0 = -50.0; },
+       "f0 must be greater than 0"},
+      {ftParametricEQ, [](TFilterBase& f) { static_cast<TFilter_ParametricEQ&>(f).FCenter = 0.0; },
+       "center frequency must be greater than 0"},
+      {ftPeakHighpass, [](TFilterBase& f) { static_cast<TFilter_PeakHighpass&>(f).FPeakGain = 0.0; },
+       "peak gain must be greater than 0"},
+      {ftStaticGain, [](TFilterBase& f) { static_cast<TFilter_StaticGain&>(f).FGain = 1e4; },
+       "its coefficients are not finite"},
+      {ftRaisedCosine, [](TFilterBase& f) { static_cast<TFilter_RaisedCosine&>(f).FGain = 1e4; },
+       "its coefficients are not finite"},
+  };
+  for (const auto& c : cases) {
+    auto filter = CreateFilter(c.type);
+    filter->Calculate();
+    EXPECT_EQ(filter->Rejection(), "") << c.reason;
+    c.change(*filter);
+    filter->Calculate();
+    EXPECT_EQ(filter->Rejection(), c.reason);
+    // As read from a file: a filter whose first calculation is rejected passes the signal.
+    auto fresh = CreateFilter(c.type);
+    c.change(*fresh);
+    fresh->Calculate();
+    EXPECT_EQ(fresh->Rejection(), c.reason);
+    for (double f : {30.0, 100.0}) EXPECT_EQ(fresh->GetResponse(f), TComplex(1.0, 0.0)) << c.reason;
+  }
+  // A calculation that takes new coefficients forgets the earlier reason.
+  auto low = Make<TFilter_Crossover>(ftLowpass);
+  low->FOrder = 1000.0;
+  low->Calculate();
+  low->FOrder = 4.0;
+  low->Calculate();
+  EXPECT_EQ(low->Rejection(), "");
+  // A denominator of zeros.
+  struct TZeroFilter : TFilterBase {
+    TZeroFilter() : TFilterBase(ftStaticGain) {}
+    void Calculate() override { SetCoeffs(TRationalCoeffs()); }
+  } zero;
+  zero.Calculate();
+  EXPECT_EQ(zero.Rejection(), "its denominator is zero");
 }
 
 TEST(FilterTypes, Allpass) {

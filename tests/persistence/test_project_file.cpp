@@ -246,6 +246,33 @@ TEST_F(ProjectFile, ValuesOutOfRangeAreReplacedAndReported) {
   EXPECT_EQ(warnings[1], path + ": [Box] Nd=0 is out of range; 1 is used");
 }
 
+TEST_F(ProjectFile, FiltersTheirGuardRejectsAreReportedAndPassTheSignal) {
+  test::TDecimalSeparatorScope separator('.');
+  const std::string path = folder_.File("filters.bpr");
+  WriteFile(path,
+            "[Box]\r\nBType=0\r\n[Filters]\r\nCount=5\r\n"
+            "filter0type=0\r\nfilter0params=0;1;1000;50;0.707\r\n"  // Butterworth lowpass of order 1000
+            "filter1type=4\r\nfilter1params=0;1;40;2;6\r\n"         // a sound parametric EQ
+            "filter2type=1\r\nfilter2params=2;1;11;20;0.707\r\n"    // Bessel highpass of order 11
+            "filter3type=0\r\nfilter3params=3;1;2;50;0\r\n"         // second-order section with Q 0
+            "filter4type=2\r\nfilter4params=0;0;1;0;0.707\r\n");    // disabled allpass without delay
+  TProject* project = manager_.AddProject();
+  const auto warnings = LoadProjectFromFile(path, *project);
+  const std::string unchanged = "; the filter passes the signal unchanged";
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          path + ": filter 1 (Lowpass, Butterworth): order 1000 is outside 1..10" + unchanged,
+                          path + ": filter 3 (Highpass, Bessel): order 11 is outside 1..10" + unchanged,
+                          path + ": filter 4 (Lowpass, SOS, User specified fc and Q): Q must be greater than 0" +
+                              unchanged,
+                          path + ": filter 5 (Allpass): delay time must be greater than 0" + unchanged}));
+  ASSERT_EQ(project->Filters.size(), 5u);
+  for (std::size_t i : {0u, 2u, 3u, 4u}) {
+    EXPECT_EQ(project->Filters[i]->GetResponse(50.0), TComplex(1.0, 0.0)) << i;
+    EXPECT_EQ(project->Filters[i]->GetGroupDelay(50.0), 0.0) << i;
+  }
+  EXPECT_NE(project->Filters[1]->GetResponse(40.0), TComplex(1.0, 0.0));
+}
+
 TEST_F(ProjectFile, FailedLoadsNameTheFileAndTheProjectCanBeDropped) {
   const struct {
     std::string name, content, reason;
