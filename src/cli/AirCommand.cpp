@@ -6,7 +6,7 @@
 #include "settings/Units.h"
 #include "simulation/AirProperties.h"
 
-#include <iostream>
+#include <limits>
 
 namespace bextor::cli {
 namespace {
@@ -25,21 +25,21 @@ std::string WithUnit(int kind, double value) {
 void AddAirCommand(CLI::App& app, TContext& context) {
   auto options = std::make_shared<TAirOptions>();
   auto* command = app.add_subcommand("air", "Air density and speed of sound for an environment (defaults from settings.ini)");
-  command->add_option("--temperature", options->Temperature, "Temperature in K")->check(CheckNumber);
+  command->add_option("--temperature", options->Temperature, "Temperature in K, 174..373")->check(CheckNumber);
   command->add_option("--pressure", options->Pressure, "Static air pressure in Pa")->check(CheckNumber);
   command->add_option("--humidity", options->Humidity, "Relative humidity as a fraction 0..1")->check(CheckNumber);
   command->callback([&context, options] {
     const TEnvironment& environment = context.Settings.Environment;
-    const auto value = [](const std::string& text, double fallback, const char* name) {
-      return text.empty() ? fallback : NumberOption(text, name);
-    };
-    const double T = value(options->Temperature, environment.Temperature, "--temperature");
-    const double p = value(options->Pressure, environment.AirPressure, "--pressure");
-    const double phi = value(options->Humidity, environment.Humidy, "--humidity");
-    if (!(T > 0.0)) throw EBextorError("--temperature: must be above 0 K");
+    const double max = std::numeric_limits<double>::max();
+    // The options dialog's limits: the air of the room a speaker plays in.
+    const double T = options->Temperature.empty() ? environment.Temperature
+                                                  : NumberOption(options->Temperature, "--temperature", 174.0, 373.0);
+    const double p = options->Pressure.empty() ? environment.AirPressure : NumberOption(options->Pressure, "--pressure", 0.0, max);
+    const double phi = options->Humidity.empty() ? environment.Humidy : NumberOption(options->Humidity, "--humidity", 0.0, 1.0);
+    if (!(p > 0.0)) throw EUsageError("--pressure: must be greater than 0 Pa");
     const double rho = AirDensity(T, p, phi);
-    std::cout << "density " << WithUnit(qkDensity, rho) << '\n'
-              << "sound velocity " << WithUnit(qkVelocity, SoundVelocity(p, rho)) << '\n';
+    WriteStandardOutput("density " + WithUnit(qkDensity, rho) + "\n" + "sound velocity " +
+                        WithUnit(qkVelocity, SoundVelocity(p, rho)) + "\n");
   });
 }
 

@@ -1,22 +1,33 @@
 #include "CliSupport.h"
 
+#include "app/ProjectChecks.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
 #include "common/NumberFormat.h"
 #include "persistence/DriverFile.h"
-#include "persistence/IniFile.h"
 #include "persistence/ProjectFile.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace bextor::cli {
 
 double NumberOption(const std::string& text, const std::string& option) {
   const auto value = ParseDecimal(text);
-  if (!value) throw EBextorError(option + ": '" + text + "' is not a number");
+  if (!value) throw EUsageError(option + ": '" + text + "' is not a number");
   return *value;
+}
+
+double NumberOption(const std::string& text, const std::string& option, double low, double high) {
+  const double value = NumberOption(text, option);
+  if (!(value >= low && value <= high))
+    throw EUsageError(option + ": " + text + " is outside " + Number(low) + ".." + Number(high));
+  return value;
 }
 
 std::string CheckNumber(const std::string& text) {
@@ -24,19 +35,9 @@ std::string CheckNumber(const std::string& text) {
 }
 
 std::unique_ptr<TDriverObject> ReadDriverFile(const std::string& path, const TEnvironment& environment) {
-  if (!QFileInfo(QString::fromStdString(path)).isFile()) throw EFileError(path + ": file not found");
-  auto driver = std::make_unique<TDriverObject>(environment);
   std::vector<std::string> warnings;
-  try {
-    const TIniFile ini(path);
-    ReadDriverIni(ini, *driver, environment, warnings);
-  } catch (const EFileError&) {
-    throw;
-  } catch (const EBextorError& error) {
-    throw EFileError(path + ": " + error.what());
-  }
+  auto driver = LoadDriverFile(path, environment, warnings);
   for (const auto& warning : warnings) std::cerr << "warning: " << warning << '\n';
-  driver->SetFileName(path);
   return driver;
 }
 
@@ -49,6 +50,7 @@ TProject& OpenProject(TContext& context, const std::string& path) {
     throw;
   }
   PrepareForShowing(*project);
+  if (const auto problem = SimulationProblem(*project); !problem.empty()) throw EBextorError(path + ": " + problem);
   return *project;
 }
 
@@ -59,13 +61,39 @@ int BoxTypeByName(const std::string& name) {
   throw EBextorError("--box: '" + name + "' is not one of closed, vented, bandpass4, bandpass6, pr, abc");
 }
 
-void WriteOutput(const std::string& path, const std::string& bytes) {
-  if (path.empty()) {
-    std::cout << bytes;
-    return;
+namespace {
+
+bool IsStandardOutput(const std::string& path) { return path.empty() || path == "-"; }
+
+}  // namespace
+
+void CheckOutput(const std::string& path, const std::vector<std::string>& inputs) {
+  if (IsStandardOutput(path)) return;
+  struct stat output {};
+  if (::stat(path.c_str(), &output) != 0) return;  // a new file
+  if (S_ISDIR(output.st_mode)) throw EFileError(path + ": is a directory");
+  for (const auto& input : inputs) {
+    struct stat read {};
+    if (::stat(input.c_str(), &read) == 0 && read.st_dev == output.st_dev && read.st_ino == output.st_ino)
+      throw EUsageError("output would overwrite the input " + input);
   }
+}
+
+void WriteOutput(const std::string& path, std::string_view bytes) {
+  if (IsStandardOutput(path)) return WriteStandardOutput(bytes);
   std::string error;
   if (!WriteFileAtomically(path, bytes, &error)) throw EFileError(path + ": " + error);
+}
+
+void WriteStandardOutput(std::string_view bytes) {
+  std::cout.flush();
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EPIPE) std::_Exit(0);
+    if (n < 0) throw EFileError(std::string("standard output: ") + std::strerror(errno));
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 std::string Number(double value) { return FormatGeneral(value, '.').value_or("nan"); }

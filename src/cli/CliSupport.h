@@ -3,6 +3,7 @@
 // the program does, number options that accept "." or ",", and writing output files.
 
 #include "app/Project.h"
+#include "common/Errors.h"
 #include "drivers/Driver.h"
 #include "settings/Settings.h"
 
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bextor::cli {
@@ -19,8 +21,17 @@ struct TContext {
   TProjectManager& Manager;
 };
 
-// A number as every typed value is read: "." or "," as the decimal mark.
+// A command line that asks for something the command cannot do (a value out of range,
+// options that contradict each other): status 2, as the option parser's own errors.
+class EUsageError : public EBextorError {
+public:
+  using EBextorError::EBextorError;
+};
+
+// A number as every typed value is read: "." or "," as the decimal mark; EUsageError when
+// the text is no number or lies outside [low, high].
 double NumberOption(const std::string& text, const std::string& option);
+double NumberOption(const std::string& text, const std::string& option, double low, double high);
 // CLI11 validator for such numbers.
 std::string CheckNumber(const std::string& text);
 
@@ -29,14 +40,23 @@ std::string CheckNumber(const std::string& text);
 std::unique_ptr<TDriverObject> ReadDriverFile(const std::string& path, const TEnvironment& environment);
 
 // Opens a project as the program opens and shows it: read into a new project of the
-// manager (removed again when reading fails), vents re-derived, voltage from power.
+// manager (removed again when reading fails), vents re-derived, voltage from power. A
+// design that cannot be simulated raises "path: why".
 TProject& OpenProject(TContext& context, const std::string& path);
 
 // Box types by their command-line names: closed vented bandpass4 bandpass6 pr abc.
 int BoxTypeByName(const std::string& name);
 
-// Writes the bytes to `path` atomically, or to stdout for an empty path.
-void WriteOutput(const std::string& path, const std::string& bytes);
+// Where a command writes: standard output for an empty path or "-"; a device, FIFO or
+// /dev/stdout directly; a file atomically. Refused before any work is done: a directory,
+// and a target that is one of the command's `inputs` ("output would overwrite the input
+// P.bpr").
+void CheckOutput(const std::string& path, const std::vector<std::string>& inputs);
+// Writes the bytes there; EFileError "path: reason" when any step fails.
+void WriteOutput(const std::string& path, std::string_view bytes);
+// Writes to standard output, every byte checked; a reader that went away (a closed pipe)
+// ends the program quietly.
+void WriteStandardOutput(std::string_view bytes);
 
 // A float with "." and 15 significant digits.
 std::string Number(double value);

@@ -5,6 +5,7 @@
 #include "plot/PlotHelper.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <set>
 
@@ -21,23 +22,43 @@ struct TCurveOptions {
   std::string Format = "csv";
 };
 
+constexpr int kMaxPoints = 1000000;
+
+// The frequency range: the options where given, else the plot range of the settings.
+std::pair<double, double> FrequencyRange(const TSettings& settings, const TCurveOptions& options) {
+  const double max = std::numeric_limits<double>::max();
+  const TLimits& limits = settings.Plot.Limits;
+  const double from = options.From.empty() ? limits.FreqStart() : NumberOption(options.From, "--from", 0.0, max);
+  const double to = options.To.empty() ? limits.FreqEnd : NumberOption(options.To, "--to", 0.0, max);
+  if (from > 0.0 && to > from) return {from, to};
+  const auto named = [&](const std::string& option, const char* key, double value) {
+    return option.empty() ? std::string(key) + "=" + Number(value) + " of " + settings.SettingsFileName()
+                          : (key == std::string("FreqStart") ? "--from " : "--to ") + option;
+  };
+  if (!(from > 0.0)) throw EUsageError("--from: must be greater than 0");
+  throw EUsageError(named(options.From, "FreqStart", from) + " is not below " + named(options.To, "FreqEnd", to));
+}
+
 void RunCurve(TContext& context, const TCurveOptions& options) {
   if (options.Type < 1 || options.Type > kPlotTypeCount)
-    throw EBextorError("--type: " + std::to_string(options.Type) + " is not a plot type (1..21)");
+    throw EUsageError("--type: " + std::to_string(options.Type) + " is not a plot type (1..21)");
   if (options.Format == "frd" && !kMagnitudeTypes.count(options.Type))
-    throw EBextorError("--format frd: plot type " + std::to_string(options.Type) + " is not a magnitude (1, 2, 11, 12, 13, 16, 17)");
+    throw EUsageError("--format frd: plot type " + std::to_string(options.Type) + " is not a magnitude (1, 2, 11, 12, 13, 16, 17)");
   if (options.Format == "zma" && options.Type != 6)
-    throw EBextorError("--format zma: only for plot type 6 (impedance)");
-  if (options.Points < 2) throw EBextorError("--points: at least 2");
-  const TLimits& limits = context.Settings.Plot.Limits;
-  const double from = options.From.empty() ? limits.FreqStart() : NumberOption(options.From, "--from");
-  const double to = options.To.empty() ? limits.FreqEnd : NumberOption(options.To, "--to");
-  if (!(from > 0.0) || !(to > from) || !std::isfinite(to)) throw EBextorError("--from/--to: the range must be positive and increasing");
+    throw EUsageError("--format zma: only for plot type 6 (impedance)");
+  if (options.Points < 2 || options.Points > kMaxPoints)
+    throw EUsageError("--points: " + std::to_string(options.Points) + " is outside 2..1000000");
+  const auto [from, to] = FrequencyRange(context.Settings, options);
+  CheckOutput(options.Output, {options.Project});
 
   TProject& project = OpenProject(context, options.Project);
+  if (const auto problem = PlotTypeProblem(options.Type, project.Box.BType); !problem.empty())
+    throw EBextorError(options.Project + ": " + problem);
   TPlotHelper plot(context.Settings);
   plot.SetPlotType(options.Type);
   plot.SetProject(&project);
+  if (const auto problem = plot.DriverDataProblem(); !problem.empty())
+    throw EBextorError(options.Project + ": plot type " + std::to_string(options.Type) + ": " + problem);
 
   std::string text;
   const bool csv = options.Format == "csv";

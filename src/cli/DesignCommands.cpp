@@ -1,6 +1,7 @@
 // bextor-cli align and new: the new-project wizard's alignments and its Create.
 
 #include "app/NewProject.h"
+#include "app/ProjectChecks.h"
 #include "cli/CliSupport.h"
 #include "common/Errors.h"
 #include "enclosure/Alignments.h"
@@ -9,10 +10,12 @@
 #include "simulation/DriverModel.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace bextor::cli {
 namespace {
+
+// The wizard offers 1 to 100 drivers (or iso-baric pairs).
+constexpr int kMaxDrivers = 100;
 
 struct TDesignOptions {
   std::string Driver;
@@ -24,8 +27,11 @@ struct TDesignOptions {
 
 // The wizard's driver for a design of `options.Drivers` drivers (or pairs).
 std::unique_ptr<TDriverObject> WizardDriver(TContext& context, const TDesignOptions& options) {
-  if (options.Drivers < 1) throw EBextorError("--drivers: at least 1");
+  if (options.Drivers < 1 || options.Drivers > kMaxDrivers)
+    throw EUsageError("--drivers: " + std::to_string(options.Drivers) + " is outside 1..100");
   auto driver = ReadDriverFile(options.Driver, context.Settings.Environment);
+  if (const auto problem = AlignmentDriverProblem(*driver); !problem.empty())
+    throw EBextorError(options.Driver + ": " + problem);
   PrepareWizardDriver(*driver, context.Settings.Environment);
   driver->Sim.SimNd = options.Drivers;
   driver->Sim.SimIsobarik = options.Isobaric;
@@ -45,20 +51,22 @@ void RunAlign(TContext& context, const TDesignOptions& options) {
   const auto driver = WizardDriver(context, options);
   std::vector<std::string> list;
   const int preselected = FillAlignments(type, *driver, list);
+  if (list.empty()) throw EBextorError(options.Driver + ": no alignment is offered for this driver and box");
+  std::string text;
   for (std::size_t i = 0; i < list.size(); ++i) {
     TBox box(context.Settings.Environment);
+    box.BType = type;
     box.Qar = box.Qaf = box.Qpr = box.Qpf = box.Qiclfr = 100.0;
     box.Qlr = box.Qlf = 10.0;
     if (type == btClosed) ApplyClosedAlignment(list[i], *driver, box);
     if (type == btVented) ApplyVentedAlignment(list[i], *driver, box);
     if (type == btBandpass4) ApplyBandpassAlignment(list[i], *driver, box);
-    std::cout << (static_cast<int>(i) == preselected ? "*" : " ") << list[i] << "\tVr=" << Number(box.Vr);
-    if (type == btBandpass4) {
-      std::cout << "\tVf=" << Number(box.Vf) << "\tFf=" << Number(box.Ff) << '\n';
-    } else {
-      std::cout << "\tFr=" << Number(box.Fr) << '\n';
-    }
+    if (const auto problem = AlignmentResultProblem(list[i], box); !problem.empty())
+      throw EBextorError(options.Driver + ": " + problem);
+    text += (static_cast<int>(i) == preselected ? "*" : " ") + list[i] + "\tVr=" + Number(box.Vr);
+    text += type == btBandpass4 ? "\tVf=" + Number(box.Vf) + "\tFf=" + Number(box.Ff) + "\n" : "\tFr=" + Number(box.Fr) + "\n";
   }
+  WriteStandardOutput(text);
 }
 
 void RunNew(TContext& context, const TDesignOptions& options) {
@@ -68,6 +76,7 @@ void RunNew(TContext& context, const TDesignOptions& options) {
   choices.DriverCount = std::to_string(options.Drivers);
   choices.Name = options.Name;
   choices.Creator = context.Settings.UserName;
+  CheckOutput(options.Output, {options.Driver});
   std::string message;
   if (!context.Manager.ValidateProjectName(options.Name, message)) throw EBextorError("--name: " + message);
   const auto driver = WizardDriver(context, options);
@@ -82,7 +91,10 @@ void RunNew(TContext& context, const TDesignOptions& options) {
     choices.Alignment = options.Alignment;
   }
   TProject* project = FinishNewProject(context.Manager, *driver, choices);
-  SaveProjectToFile(options.Output, *project);
+  if (const auto problem = SimulationProblem(*project); !problem.empty())
+    throw EBextorError(options.Driver + ": the new design cannot be simulated: " + problem);
+  // A new project replaces whatever the file held; it never merges into another file.
+  SaveProjectToFile(options.Output, *project, TSaveMode::Replace);
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 #include "persistence/DriverFile.h"
 #include "persistence/IniFile.h"
 
-#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 namespace bextor::cli {
 namespace {
@@ -17,6 +21,15 @@ struct TDriverOptions {
   bool Solve = false;
   bool Check = false;
 };
+
+// The section as a file holds it (CR LF) when standard output is a file; plain LF line
+// ends on a terminal or into a pipe, where the CR would show or reach the next tool.
+std::string TerminalLines(std::string text) {
+  struct stat output {};
+  if (::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode)) return text;
+  std::erase(text, '\r');
+  return text;
+}
 
 }  // namespace
 
@@ -34,11 +47,14 @@ void AddDriverCommand(CLI::App& app, TContext& context) {
     TIniFile ini = TIniFile::FromText("");
     WriteDriverIni(ini, *driver);
     SetDecimalSeparator(previous);
-    std::cout << ini.Text();
-    if (!options->Check) return;
-    CheckConsistency(*driver);
-    const auto failed = FailedConsistencyGroups(*driver);
-    for (const auto& label : failed) std::cout << "FAIL: " << label << '\n';
+    std::string text = TerminalLines(ini.Text());
+    std::vector<std::string> failed;
+    if (options->Check) {
+      CheckConsistency(*driver);
+      failed = FailedConsistencyGroups(*driver);
+    }
+    for (const auto& label : failed) text += "FAIL: " + label + "\n";
+    WriteStandardOutput(text);
     if (!failed.empty()) throw CLI::RuntimeError(1);
   });
 }

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -32,9 +33,23 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
   return std::make_unique<QCoreApplication>(argc, argv);
 }
 
+// One line for a command line the parser refuses (status 2); help and version as asked.
+int ReportParseError(const CLI::App& cli, const CLI::ParseError& error) {
+  if (dynamic_cast<const CLI::CallForHelp*>(&error) || dynamic_cast<const CLI::CallForAllHelp*>(&error) ||
+      dynamic_cast<const CLI::CallForVersion*>(&error))
+    return cli.exit(error);
+  if (dynamic_cast<const CLI::RuntimeError*>(&error)) return error.get_exit_code();
+  std::cerr << "error: " << error.what() << '\n';
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A closed pipe is noticed where standard output is written, and ends the program quietly.
+  std::signal(SIGPIPE, SIG_IGN);
+  // The audio library's own log lines are not for users of a terminal tool.
+  if (qEnvironmentVariableIsEmpty("ALSOFT_LOGLEVEL")) qputenv("ALSOFT_LOGLEVEL", "0");
   const auto app = MakeApplication(argc, argv);
   bextor::InitDecimalSeparatorFromSystem();
   try {
@@ -57,10 +72,13 @@ int main(int argc, char* argv[]) {
 
     try {
       cli.parse(argc, argv);
-    } catch (const CLI::Error& error) {
-      return cli.exit(error);
+    } catch (const CLI::ParseError& error) {
+      return ReportParseError(cli, error);
     }
-    if (cli.get_subcommands().empty()) std::cout << cli.help();
+    if (cli.get_subcommands().empty()) bextor::cli::WriteStandardOutput(cli.help());
+  } catch (const bextor::cli::EUsageError& error) {
+    std::cerr << "error: " << error.what() << '\n';
+    return 2;
   } catch (const bextor::EBextorError& error) {
     std::cerr << "error: " << error.what() << '\n';
     return 1;

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace bextor {
 namespace {
 
@@ -39,6 +41,18 @@ std::int32_t ReadBounded(const TIniFile& ini, const std::string& section, const 
   if (value >= low && value <= high) return value;
   warnings.push_back(RangeWarning(ini, section, key, value, default_value));
   return default_value;
+}
+
+// The file a save updates in place, read first so that what a save does not write is kept.
+// Anything but a regular file of sane size is no project to be updated (a save onto a device
+// or a FIFO must not replace it, and must not read it forever).
+TIniFile ExistingProjectContent(const std::string& file_name) {
+  constexpr std::size_t kMaxUpdateTargetSize = std::size_t{64} << 20;
+  struct stat status {};
+  if (::stat(file_name.c_str(), &status) == 0 &&
+      (!S_ISREG(status.st_mode) || static_cast<unsigned long long>(status.st_size) > kMaxUpdateTargetSize))
+    throw EFileError(file_name + (S_ISDIR(status.st_mode) ? ": is a directory" : ": not a Bextor project file"));
+  return TIniFile(file_name, kMaxUpdateTargetSize);
 }
 
 std::string FilterKey(int index, const char* what) { return "filter" + std::to_string(index) + what; }
@@ -213,11 +227,11 @@ void ReadSimulatorOptionsIni(const TIniFile& ini, TSimulatorOptions& options) {
   options.TLPorts = ini.ReadBool("SimulatorOptions", "TLPorts", false);
 }
 
-void SaveProjectToFile(const std::string& file_name, TProject& project) {
+void SaveProjectToFile(const std::string& file_name, TProject& project, TSaveMode mode) {
   const TDateTime previous_modify_date = project.ProjectInfo.ModifyDate;
   const auto restore = [&] { project.ProjectInfo.ModifyDate = previous_modify_date; };
   try {
-    TIniFile ini(file_name);
+    TIniFile ini = mode == TSaveMode::UpdateInPlace ? ExistingProjectContent(file_name) : TIniFile::NewFile(file_name);
     project.ProjectInfo.ModifyDate = Now();
     WriteProjectInfoIni(ini, project.ProjectInfo);
     WriteDriverIni(ini, project.Driver);
@@ -260,7 +274,8 @@ void ReadProject(const TIniFile& ini, TProject& project, std::vector<std::string
 }
 
 std::vector<std::string> LoadProjectFromFile(const std::string& file_name, TProject& project) {
-  if (!QFileInfo(QString::fromStdString(file_name)).isFile()) throw EFileError(file_name + ": file not found");
+  // Only a missing file is "not found"; a folder, a FIFO or a device says what it is instead.
+  if (!QFileInfo::exists(QString::fromStdString(file_name))) throw EFileError(file_name + ": file not found");
   project.FileName = file_name;
   std::vector<std::string> warnings;
   try {

@@ -18,12 +18,17 @@ class TVent;
 struct TSignalSource;
 struct TSimulatorOptions;
 
-// Writes the project into the file, keeping the sections and keys of an earlier content
-// that a save does not write. The file is replaced atomically: on failure (EFileError
+enum class TSaveMode {
+  UpdateInPlace,  // a save of an open project: sections and keys it does not write are kept
+  Replace,        // a new project: an existing file is replaced whole
+};
+
+// Writes the project into the file. The file is replaced atomically: on failure (EFileError
 // "path: reason") the previous file, the project's Modified flag, its file name and its
 // modification date stay as they were. On success the project is unmodified and takes the
-// file name.
-void SaveProjectToFile(const std::string& file_name, TProject& project);
+// file name. An update in place first reads the existing file: a directory, a device, a
+// FIFO or a file above 64 MiB is refused ("path: not a Bextor project file").
+void SaveProjectToFile(const std::string& file_name, TProject& project, TSaveMode mode = TSaveMode::UpdateInPlace);
 
 // Reads the file into the project (whose box type decides whether the passive radiator is
 // read). A missing or unreadable file, a file without any of the sections "ProjectInfo",

@@ -169,6 +169,18 @@ void TPlotHelper::SetProject(TProject* project, const TSimInfoEvent& info) {
   if (FPlotType == 15) FXmaxLine = project->Box.PassiveRadiator.Xmax / kSqrt2 * FScale;
 }
 
+std::string TPlotHelper::DriverDataProblem() const {
+  if (!FProject || !ValidType(FPlotType)) return {};
+  switch (Type(FPlotType).Gate) {
+    case G::Impedance:
+      return FHasImpedance ? "" : "the driver has neither BL and Sd nor Re and Qes, so its impedance is unknown";
+    case G::Excursion: return FHasExcursion ? "" : "the driver has no Sd, so its cone excursion is unknown";
+    case G::Port: return FHasPortData ? "" : "the design has no port data";
+    case G::None: break;
+  }
+  return {};
+}
+
 void TPlotHelper::PrepareSimulation() {
   if (!FSimulation || !ValidType(FPlotType)) return;
   try {

@@ -58,6 +58,10 @@ public:
   // curve.
   void SetProject(TProject* project, const TSimInfoEvent& info = {});
 
+  // Empty when the bound project's driver has the data the plot type needs; otherwise why
+  // its curve stays blank ("the driver has no Sd, so its cone excursion is unknown").
+  std::string DriverDataProblem() const;
+
   double FreqAtColumn(int x) const;
   int ColumnOfFreq(double f) const;
   // The plotted value at f for the bound project, in display units.

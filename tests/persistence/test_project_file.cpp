@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace bextor {
 namespace {
 
@@ -189,6 +191,35 @@ TEST_F(ProjectFile, ASaveKeepsWhatItDoesNotWrite) {
   EXPECT_EQ(loaded->Box.PassiveRadiator.Vas, 0.0);  // read only for a passive-radiator box
 }
 
+// A save updates a project file in place; anything else in the target's place is left alone,
+// unless a new project replaces it whole.
+TEST_F(ProjectFile, ASaveUpdatesOnlyProjectFilesAndANewProjectReplacesWhatWasThere) {
+  TProject* project = Filled(btClosed);
+  const std::string fifo = folder_.File("pipe.bpr");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* reason;
+  } refused[] = {{fifo, "not a Bextor project file"}, {"/dev/zero", "not a Bextor project file"},
+                 {folder_.Path().substr(0, folder_.Path().size() - 1), "is a directory"}};
+  for (const auto& target : refused) {
+    SCOPED_TRACE(target.path);
+    try {
+      SaveProjectToFile(target.path, *project);
+      FAIL() << "no error";
+    } catch (const EFileError& error) {
+      EXPECT_EQ(std::string(error.what()), target.path + ": " + target.reason);
+    }
+  }
+
+  const std::string notes = folder_.File("notes.txt");
+  WriteFile(notes, "[Shopping]\r\nMilk=2\r\n");
+  SaveProjectToFile(notes, *project, TSaveMode::Replace);
+  const TIniFile replaced(notes);
+  EXPECT_FALSE(replaced.SectionExists("Shopping"));
+  EXPECT_TRUE(replaced.SectionExists("Box"));
+}
+
 TEST_F(ProjectFile, AnOlderHandWrittenFileTakesTheDefaults) {
   test::TDecimalSeparatorScope separator(',');
   TProject* project = manager_.AddProject();
@@ -314,17 +345,20 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
   const TDateTime saved_date = project->ProjectInfo.ModifyDate;
 
   project->Box.Vr = 0.123;
-  project->ProjectInfo.Description = std::string(200000, 'x');  // too big for the limit below
   project->SetModified(true);
   SetFixedNow(EncodeDate(2027, 1, 1));
-  {
-    test::TFileSizeLimit limit(8192);
-    EXPECT_THROW(SaveProjectToFile(path, *project), EFileError);
+  // Too big for the limit below: a small one used to vanish in an unchecked buffered flush.
+  for (std::size_t size : {std::size_t{10} << 10, std::size_t{200} << 10}) {
+    project->ProjectInfo.Description = std::string(size, 'x');
+    {
+      test::TFileSizeLimit limit(8192);
+      EXPECT_THROW(SaveProjectToFile(path, *project), EFileError);
+    }
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_TRUE(project->Modified());
+    EXPECT_EQ(project->FileName, path);
+    EXPECT_EQ(project->ProjectInfo.ModifyDate, saved_date);
   }
-  EXPECT_EQ(ReadFile(path), before);
-  EXPECT_TRUE(project->Modified());
-  EXPECT_EQ(project->FileName, path);
-  EXPECT_EQ(project->ProjectInfo.ModifyDate, saved_date);
 
   const std::string nowhere = folder_.File("missing folder/new.bpr");
   try {
