@@ -13,11 +13,13 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
+// The form under which section and key names are indexed: ASCII letters in lower case,
+// every other byte as it is.
+std::string IndexName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return folded;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -64,26 +66,50 @@ void TIniFile::Parse(std::string_view content) {
     if (trimmed.empty()) continue;  // the blank lines between sections are written anew
     if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2) {
       const std::string_view name = Trim(trimmed.substr(1, trimmed.size() - 2));
-      current = FindSection(name);
-      if (!current) current = &sections_.emplace_back(TSection{std::string(name), true, {}});
+      current = FindSection(name);  // a repeated section continues the first one
+      if (!current) current = &AddSection(name, true);
       continue;
     }
-    if (!current) current = &sections_.emplace_back(TSection{{}, false, {}});
+    if (!current) current = &AddSection({}, false);
     const auto equals = trimmed.find('=');
     const bool comment = trimmed.front() == ';' || trimmed.front() == '#';
     const std::string_view key = equals == std::string_view::npos ? std::string_view() : Trim(trimmed.substr(0, equals));
     if (comment || key.empty()) {
-      current->Lines.push_back({{}, {}, std::string(line)});
+      AddLine(*current, {{}, {}, std::string(line)});
     } else {
-      current->Lines.push_back({std::string(key), std::string(Trim(trimmed.substr(equals + 1))), std::string(line)});
+      AddLine(*current, {std::string(key), std::string(Trim(trimmed.substr(equals + 1))), std::string(line)});
     }
   }
 }
 
+TIniFile::TSection& TIniFile::AddSection(std::string_view name, bool has_header) {
+  if (has_header) section_of_name_.emplace(IndexName(name), sections_.size());
+  return sections_.emplace_back(TSection{std::string(name), has_header, {}, {}});
+}
+
+void TIniFile::AddLine(TSection& section, TLine line) {
+  if (!line.Key.empty()) section.FirstEntry.try_emplace(IndexName(line.Key), section.Lines.size());
+  section.Lines.push_back(std::move(line));
+}
+
+TIniFile::TLine* TIniFile::FindLine(TSection& section, std::string_view key) {
+  const auto found = section.FirstEntry.find(IndexName(key));
+  return found == section.FirstEntry.end() ? nullptr : &section.Lines[found->second];
+}
+
+void TIniFile::RemoveKey(TSection& section, std::string_view key) {
+  const std::string name = IndexName(key);
+  if (!section.FirstEntry.contains(name)) return;
+  std::vector<TLine> lines = std::move(section.Lines);
+  section.Lines.clear();
+  section.FirstEntry.clear();
+  for (TLine& line : lines)
+    if (line.Key.empty() || IndexName(line.Key) != name) AddLine(section, std::move(line));
+}
+
 TIniFile::TSection* TIniFile::FindSection(std::string_view section) {
-  for (auto& s : sections_)
-    if (s.HasHeader && SameName(s.Name, section)) return &s;
-  return nullptr;
+  const auto found = section_of_name_.find(IndexName(section));
+  return found == section_of_name_.end() ? nullptr : &sections_[found->second];
 }
 
 const TIniFile::TSection* TIniFile::FindSection(std::string_view section) const {
@@ -91,11 +117,8 @@ const TIniFile::TSection* TIniFile::FindSection(std::string_view section) const 
 }
 
 const TIniFile::TLine* TIniFile::FindEntry(std::string_view section, std::string_view key) const {
-  const TSection* s = FindSection(section);
-  if (!s) return nullptr;
-  for (const auto& line : s->Lines)
-    if (!line.Key.empty() && SameName(line.Key, key)) return &line;
-  return nullptr;
+  TSection* s = const_cast<TIniFile*>(this)->FindSection(section);
+  return s ? FindLine(*s, key) : nullptr;
 }
 
 bool TIniFile::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
@@ -129,23 +152,20 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (!value.empty()) return WriteValue(section, key, value);
-  if (TSection* s = FindSection(section))
-    std::erase_if(s->Lines, [&](const TLine& line) { return !line.Key.empty() && SameName(line.Key, key); });
+  if (TSection* s = FindSection(section)) RemoveKey(*s, key);
 }
 
 void TIniFile::WriteValue(std::string_view section, std::string_view key, std::string_view value) {
   TSection* s = FindSection(section);
   std::string stored(value);
   std::replace_if(stored.begin(), stored.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  if (!s) s = &sections_.emplace_back(TSection{std::string(section), true, {}});
-  for (auto& line : s->Lines) {
-    if (!line.Key.empty() && SameName(line.Key, key)) {
-      line.Value = std::move(stored);
-      line.Raw.clear();  // written anew as key=value
-      return;
-    }
+  if (!s) s = &AddSection(section, true);
+  if (TLine* line = FindLine(*s, key)) {
+    line->Value = std::move(stored);
+    line->Raw.clear();  // written anew as key=value
+    return;
   }
-  s->Lines.push_back({std::string(key), std::move(stored), {}});
+  AddLine(*s, {std::string(key), std::move(stored), {}});
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

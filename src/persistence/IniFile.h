@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace bextor {
@@ -68,19 +69,29 @@ private:
     std::string Value;
     std::string Raw;    // the line as read; empty once the entry has been written
   };
+  // Names are looked up through indexes keyed by the name with ASCII letters in lower case,
+  // so that reading a file takes time in proportion to its size.
+  using TNameIndex = std::unordered_map<std::string, std::size_t>;
   struct TSection {
     std::string Name;
     bool HasHeader = true;  // false for lines before the first header
     std::vector<TLine> Lines;
+    TNameIndex FirstEntry;  // key → position in Lines of its first entry
   };
 
   void Parse(std::string_view content);
+  TSection& AddSection(std::string_view name, bool has_header);
+  static void AddLine(TSection& section, TLine line);
+  static TLine* FindLine(TSection& section, std::string_view key);
+  // Removes every entry of `key`; the positions of the later lines change.
+  static void RemoveKey(TSection& section, std::string_view key);
   const TLine* FindEntry(std::string_view section, std::string_view key) const;
   TSection* FindSection(std::string_view section);
   const TSection* FindSection(std::string_view section) const;
 
   std::string path_;
   std::vector<TSection> sections_;
+  TNameIndex section_of_name_;  // name → position in sections_ of the section with a header
 };
 
 }  // namespace bextor

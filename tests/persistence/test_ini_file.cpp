@@ -50,6 +50,17 @@ TEST(IniFile, WritingIntoAnExistingFileKeepsWhatItDoesNotTouch) {
   EXPECT_EQ(TIniFile(path).ReadString("Other", "Keep", "default"), "default");
 }
 
+TEST(IniFile, RemovingAKeyKeepsTheOtherEntriesFindable) {
+  TIniFile ini = TIniFile::FromText("[S]\nA=1\n; note\na=2\nB=3\nC=4\n[T]\nA=9\n");
+  ini.WriteString("s", "A", "");  // every duplicate goes, in this section only
+  EXPECT_FALSE(ini.ValueExists("S", "a"));
+  EXPECT_EQ(ini.ReadString("S", "B", "?"), "3");
+  ini.WriteString("S", "c", "5");  // replaced in place
+  ini.WriteString("S", "A", "6");  // a new key at the end
+  EXPECT_EQ(ini.ReadString("T", "a", "?"), "9");
+  EXPECT_EQ(ini.Text(), "[S]\r\n; note\r\nB=3\r\nC=5\r\nA=6\r\n\r\n[T]\r\nA=9\r\n");
+}
+
 TEST(IniFile, ValuesAreStoredByteForByteAndCannotBreakTheLineStructure) {
   const std::string utf8 = "Br\xC3\xA4u \xE2\x82\xAC ;#=[x]\xA4";
   TIniFile ini = TIniFile::FromText("");
