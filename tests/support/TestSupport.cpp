@@ -76,6 +76,11 @@ std::string FileErrorOf(const std::function<void()>& action) {
 
 std::string TestData(const std::string& name) { return std::string(BEXTOR_TEST_DATA_DIR) + "/" + name; }
 
+// data/ is the sibling of tests/ in the source tree.
+std::string DeliveredData(const std::string& name) {
+  return (std::filesystem::path(BEXTOR_TEST_DATA_DIR) / "../../data" / name).lexically_normal().string();
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -82,6 +82,8 @@ std::string FileErrorOf(const std::function<void()>& action);
 
 // Path of a file in tests/data.
 std::string TestData(const std::string& name);
+// Path of a file in data/, the files delivered with the program.
+std::string DeliveredData(const std::string& name);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
