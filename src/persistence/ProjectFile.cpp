@@ -6,9 +6,9 @@
 #include "persistence/IniFile.h"
 #include "persistence/IniValues.h"
 
-#include <QFileInfo>
-
 #include <sys/stat.h>
+
+#include <filesystem>
 
 namespace bextor {
 namespace {
@@ -274,8 +274,10 @@ void ReadProject(const TIniFile& ini, TProject& project, std::vector<std::string
 }
 
 std::vector<std::string> LoadProjectFromFile(const std::string& file_name, TProject& project) {
-  // Only a missing file is "not found"; a folder, a FIFO or a device says what it is instead.
-  if (!QFileInfo::exists(QString::fromStdString(file_name))) throw EFileError(file_name + ": file not found");
+  // Only a missing file is "not found"; a folder, a FIFO, a device or a path that cannot be
+  // checked goes on to the reader, which says what it is. The name is taken byte for byte.
+  std::error_code check_error;
+  if (!std::filesystem::exists(file_name, check_error) && !check_error) throw EFileError(file_name + ": file not found");
   project.FileName = file_name;
   std::vector<std::string> warnings;
   try {

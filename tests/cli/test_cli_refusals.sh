@@ -176,6 +176,14 @@ row "curve: /dev/zero as the project" 1 "error: zero.bpr: not a regular file" ab
 row "curve: a 65 MiB file as the project" 1 "error: sparse.bpr: larger than 16 MiB" absent:out.csv "$cli" curve sparse.bpr --type 1 -o out.csv
 row "curve: a folder as the project" 1 "error: folder: is a directory" absent:out.csv "$cli" curve folder --type 1 -o out.csv
 row "driver: a folder" 1 "error: folder: is a directory" none "$cli" driver folder
+cp P.bpr $'latin1-caf\xe9.bpr'
+row "a project whose name is not UTF-8" 0 "" none "$cli" curve $'latin1-caf\xe9.bpr' --type 1 --points 2
+if [ "$(id -u)" -ne 0 ]; then
+  cp P.bpr locked.bpr && chmod 000 locked.bpr
+  row "a project that cannot be read says why" 1 "error: locked.bpr: Permission denied" none "$cli" curve locked.bpr --type 1
+else
+  echo "skipped: a file without read permission (root reads every file)"
+fi
 
 # Settings and options.
 row "settings.ini with an inverted plot range" 0 "warning: $work/badsettings/Documents/Bextor/settings/settings.ini: [Settings.Plot.Limits] FreqStart=500 is not below FreqEnd=50" \
