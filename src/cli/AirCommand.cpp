@@ -31,9 +31,9 @@ void AddAirCommand(CLI::App& app, TContext& context) {
   command->callback([&context, options] {
     const TEnvironment& environment = context.Settings.Environment;
     const double max = std::numeric_limits<double>::max();
-    // The options dialog's limits: the air of the room a speaker plays in.
-    const double T = options->Temperature.empty() ? environment.Temperature
-                                                  : NumberOption(options->Temperature, "--temperature", 174.0, 373.0);
+    const double T = options->Temperature.empty()
+                         ? environment.Temperature
+                         : NumberOption(options->Temperature, "--temperature", kMinAirTemperature, kMaxAirTemperature);
     const double p = options->Pressure.empty() ? environment.AirPressure : NumberOption(options->Pressure, "--pressure", 0.0, max);
     const double phi = options->Humidity.empty() ? environment.Humidy : NumberOption(options->Humidity, "--humidity", 0.0, 1.0);
     if (!(p > 0.0)) throw EUsageError("--pressure: must be greater than 0 Pa");
