@@ -1,12 +1,44 @@
 #include "UserDialogs.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <exception>
 
 namespace bextor {
+
+namespace {
+
+constexpr QSize kReportSize{760, 460};
+
+// A heading and a scrollable list of `entries`, added to the report unless there are none.
+void AddReportList(QVBoxLayout* layout, const QString& heading, const QString& name, const QString& folder,
+                   const QStringList& entries) {
+  if (entries.isEmpty()) return;
+  auto* list = new QListWidget;
+  list->setObjectName(name);
+  list->setAccessibleName(heading);
+  list->setUniformItemSizes(true);
+  for (const QString& entry : entries) {
+    auto* item = new QListWidgetItem(entry.startsWith(folder) ? entry.mid(folder.size()) : entry, list);
+    item->setToolTip(entry);
+  }
+  auto* label = new QLabel(QStringLiteral("%1 (%2):").arg(heading).arg(entries.size()));
+  label->setBuddy(list);
+  layout->addWidget(label);
+  layout->addWidget(list, 1);
+}
+
+}  // namespace
 
 QMessageBox::StandardButton TUserDialogs::Ask(QWidget* parent, const QString& title, const QString& text,
                                               QMessageBox::StandardButtons buttons) {
@@ -25,6 +57,36 @@ QString TUserDialogs::RunFileDialog(QFileDialog& dialog) {
 }
 
 void TUserDialogs::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+void TUserDialogs::ShowDriverFileReport(QWidget* parent, const QString& folder, const QStringList& left_out,
+                                        const QStringList& corrected) {
+  DriverFileReport(parent, folder, left_out, corrected)->exec();
+}
+
+std::unique_ptr<QDialog> DriverFileReport(QWidget* parent, const QString& folder, const QStringList& left_out,
+                                          const QStringList& corrected) {
+  auto dialog = std::make_unique<QDialog>(parent);
+  dialog->setObjectName(QStringLiteral("dlgDriverFileReport"));
+  dialog->setWindowTitle(QStringLiteral("Bextor - driver files"));
+  auto* layout = new QVBoxLayout(dialog.get());
+  auto* intro = new QLabel(QStringLiteral("Some driver files in %1 could not be read or needed corrections.")
+                               .arg(QDir::toNativeSeparators(folder)));
+  intro->setWordWrap(true);
+  intro->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(intro);
+  AddReportList(layout, QStringLiteral("Files left out of the driver database"), QStringLiteral("lstLeftOut"),
+                folder, left_out);
+  AddReportList(layout, QStringLiteral("Files loaded with corrected values"), QStringLiteral("lstCorrected"),
+                folder, corrected);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);  // Enter closes the dialog from the lists too
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+  layout->addWidget(buttons);
+  // Never larger than the screen, so that the OK button stays in reach.
+  const QScreen* screen = parent ? parent->screen() : dialog->screen();
+  dialog->resize(kReportSize.boundedTo(screen->availableGeometry().size() * 0.9));
+  return dialog;
+}
 
 void TUserDialogs::ShowMessage(const std::string& text) { Inform(nullptr, QString::fromStdString(text)); }
 

@@ -6,9 +6,12 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class QDialog;
 class QFileDialog;
 class QUrl;
 class QWidget;
@@ -27,10 +30,20 @@ public:
   virtual QString RunFileDialog(QFileDialog& dialog);
   // Opens a local file or a web page in the system's browser.
   virtual void OpenUrl(const QUrl& url);
+  // The driver files of `folder` that the database scan left out and those it loaded with
+  // corrected values ("path: reason" each), shown in a dialog (see DriverFileReport).
+  virtual void ShowDriverFileReport(QWidget* parent, const QString& folder, const QStringList& left_out,
+                                    const QStringList& corrected);
 
   // Messages of the core (conversion errors and the like) become message boxes.
   void ShowMessage(const std::string& text) override;
 };
+
+// The dialog of ShowDriverFileReport: a scrollable list for each kind of report that has
+// entries (names relative to `folder`, the full text as hint), sized to fit the screen, closed
+// by OK, Enter or Esc.
+std::unique_ptr<QDialog> DriverFileReport(QWidget* parent, const QString& folder, const QStringList& left_out,
+                                          const QStringList& corrected);
 
 // The program's general error handler: runs `command`; an error it raises ends the command
 // and is shown with its text, and the program goes on.

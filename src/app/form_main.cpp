@@ -124,16 +124,8 @@ bool TfrmMain::RunStartup(const QStringList& startup_files) {
     database.EnsureLoaded();
   });
   database.FOnProgress = nullptr;
-  if (!database.LeftOut().empty()) {
-    std::string list = "These driver files could not be read and are left out of the driver database:";
-    for (const std::string& problem : database.LeftOut()) list += "\n" + problem;
-    FStartupMessages.push_back(list);
-  }
-  if (!database.Corrected().empty()) {
-    std::string list = "These driver files were loaded with corrected values:";
-    for (const std::string& correction : database.Corrected()) list += "\n" + correction;
-    FStartupMessages.push_back(list);
-  }
+  for (const std::string& entry : database.LeftOut()) FDriversLeftOut << Q(entry);
+  for (const std::string& entry : database.Corrected()) FDriversCorrected << Q(entry);
   setWindowTitle(QStringLiteral("Bextor ") + number);
   CreateFrames();
   BuildToolBar();
@@ -306,6 +298,10 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::AfterFirstShow() {
   for (const std::string& message : FStartupMessages) FDialogs.Inform(this, Q(message));
   FStartupMessages.clear();
+  if (!FDriversLeftOut.isEmpty() || !FDriversCorrected.isEmpty())
+    FDialogs.ShowDriverFileReport(this, Q(FGlobals.Settings.FDriversFolder), FDriversLeftOut, FDriversCorrected);
+  FDriversLeftOut.clear();
+  FDriversCorrected.clear();
   const QStringList files = FStartupFiles;
   FStartupFiles.clear();
   for (const QString& file : files) Guard([&] { OpenProject(file); });

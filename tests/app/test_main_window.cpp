@@ -4,6 +4,7 @@
 #include "app/form_main.h"
 
 #include "app/Project.h"
+#include "app/UserDialogs.h"
 #include "app/VersionInfo.h"
 #include "app/frame_projectmanager.h"
 #include "audio/SignalGenerator.h"
@@ -23,6 +24,8 @@
 #include <QDropEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -142,16 +145,48 @@ TEST_F(MainWindow, AnUnreadableVersionFileEndsTheProgram) {
   EXPECT_EQ(dialogs_.Messages, QStringList{"Can't load version.ini, check your program path!"});
 }
 
-TEST_F(MainWindow, UnreadableDriverFilesAreListedOnceAfterStartUp) {
-  WriteFile(settings_.FDriversFolder + "good.bdr", "[Driver]\r\nBrand=B\r\nModel=M\r\nFs=30\r\n");
-  WriteFile(settings_.FDriversFolder + "broken.bdr", "[Driver]\r\nDateAdded=2024x101\r\n");
+TEST_F(MainWindow, DriverFilesLeftOutAndCorrectedAreReportedOnceAfterStartUp) {
+  const std::string folder = settings_.FDriversFolder;
+  WriteFile(folder + "good.bdr", "[Driver]\r\nBrand=B\r\nModel=M\r\nFs=30\r\n");
+  WriteFile(folder + "broken.bdr", "[Driver]\r\nDateAdded=2024x101\r\n");
+  WriteFile(folder + "notes.bdr", "plain text\r\n");
+  WriteFile(folder + "fixed.bdr", "[Driver]\r\nBrand=B\r\nModel=F\r\nVCCon=3\r\n");
   Start();
   Settle();
   Settle();
-  ASSERT_EQ(dialogs_.Messages.size(), 1);
-  EXPECT_TRUE(dialogs_.Messages[0].contains("broken.bdr")) << dialogs_.Messages[0].toStdString();
-  EXPECT_FALSE(dialogs_.Messages[0].contains("good.bdr"));
-  EXPECT_EQ(database_.Drivers().size(), 1u);
+  EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
+  EXPECT_EQ(dialogs_.DriverFileReports, QStringList{QString::fromStdString(folder)});
+  EXPECT_EQ(dialogs_.DriversLeftOut,
+            (QStringList{QString::fromStdString(folder + "broken.bdr: '2024x101' is not a valid date (yyyymmdd)"),
+                         QString::fromStdString(folder + "notes.bdr: not a driver file (no [Driver] section)")}));
+  EXPECT_EQ(dialogs_.DriversCorrected,
+            QStringList{QString::fromStdString(folder + "fixed.bdr: [Driver] VCCon=3 is out of range; 1 is used")});
+  EXPECT_EQ(database_.Drivers().size(), 2u);
+}
+
+TEST(DriverFileReport, FitsTheScreenWithAScrollableListOfEachKindAndClosesWithEnterOrEsc) {
+  const QString folder = QStringLiteral("/home/u/drivers/");
+  QStringList left_out;
+  for (int i = 0; i < 300; ++i) left_out << folder + QStringLiteral("d%1.bdr: not a regular file").arg(i);
+  for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    const auto dialog = DriverFileReport(nullptr, folder, left_out, {folder + "c.bdr: [Driver] numVC=0 is out of range; 1 is used"});
+    dialog->show();
+    const QSize screen = dialog->screen()->availableGeometry().size();
+    EXPECT_LE(dialog->height(), screen.height());
+    EXPECT_LE(dialog->width(), screen.width());
+    auto* left_out_list = dialog->findChild<QListWidget*>(QStringLiteral("lstLeftOut"));
+    auto* corrected_list = dialog->findChild<QListWidget*>(QStringLiteral("lstCorrected"));
+    ASSERT_TRUE(left_out_list && corrected_list);
+    EXPECT_EQ(left_out_list->accessibleName(), "Files left out of the driver database");
+    EXPECT_EQ(corrected_list->accessibleName(), "Files loaded with corrected values");
+    ASSERT_EQ(left_out_list->count(), 300);
+    EXPECT_EQ(left_out_list->item(7)->text(), "d7.bdr: not a regular file");  // the folder is named once, above
+    EXPECT_EQ(corrected_list->item(0)->text(), "c.bdr: [Driver] numVC=0 is out of range; 1 is used");
+    EXPECT_TRUE(left_out_list->verticalScrollBar()->isVisible());
+    left_out_list->setFocus();
+    QTest::keyClick(left_out_list, static_cast<Qt::Key>(key));
+    EXPECT_FALSE(dialog->isVisible()) << key;
+  }
 }
 
 TEST_F(MainWindow, DroppedFilesOpenWhenTheyAreProjects) {

@@ -19,6 +19,8 @@ public:
   std::deque<QString> Files;                        // for the file dialogs; "" cancels
   QStringList Questions, Messages, Urls;
   QStringList ProposedFiles;  // what each file dialog offered
+  QStringList DriverFileReports;  // the folder of each driver-file report, with its two lists:
+  QStringList DriversLeftOut, DriversCorrected;
 
   QMessageBox::StandardButton Ask(QWidget*, const QString& title, const QString&,
                                   QMessageBox::StandardButtons) override {
@@ -43,6 +45,12 @@ public:
     return file;
   }
   void OpenUrl(const QUrl& url) override { Urls << url.toString(); }
+  void ShowDriverFileReport(QWidget*, const QString& folder, const QStringList& left_out,
+                            const QStringList& corrected) override {
+    DriverFileReports << folder;
+    DriversLeftOut << left_out;
+    DriversCorrected << corrected;
+  }
 };
 
 }  // namespace bextor::test
