@@ -93,11 +93,20 @@ std::string SizeText(std::size_t bytes) {
   return bytes % (std::size_t{1} << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
 }
 
+// A name under /dev/ or /proc/ that is not a file of its own (/dev/stdout, /proc/self/fd/1
+// stand for whatever the descriptor is) is written directly; an ordinary file there (on
+// /dev/shm) is replaced like any other.
+bool IsSpecialName(const std::string& path) {
+  if (!path.starts_with("/dev/") && !path.starts_with("/proc/")) return false;
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
   if (path.empty()) return Fail(error, SystemReason(ENOENT));
-  const bool special_name = path.starts_with("/dev/") || path.starts_with("/proc/");
+  const bool special_name = IsSpecialName(path);
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     if (errno != ENOENT) return Fail(error, SystemReason(errno));

@@ -1,6 +1,9 @@
 #include "common/AtomicFile.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -80,6 +83,19 @@ TEST(WriteFileAtomically, WritesDevicesAndPipesDirectlyAndRefusesFolders) {
   EXPECT_EQ(error, "is a directory");
   EXPECT_FALSE(WriteFileAtomically(folder.File("no/such/folder.csv"), "x", &error));
   EXPECT_EQ(error, "No such file or directory");
+}
+
+// /dev/shm holds ordinary files: one is replaced whole like any other, never written over in
+// place (which left the end of a longer old content behind).
+TEST(WriteFileAtomically, ReplacesAnOrdinaryFileUnderDev) {
+  if (!QDir(QStringLiteral("/dev/shm")).exists()) GTEST_SKIP() << "no /dev/shm here";
+  const QTemporaryDir folder(QStringLiteral("/dev/shm/bextor-test-XXXXXX"));
+  ASSERT_TRUE(folder.isValid());
+  const std::string path = folder.path().toStdString() + "/settings.ini";
+  WriteFile(path, "a longer old content");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, "new", &error)) << error;
+  EXPECT_EQ(ReadFile(path), "new");
 }
 
 TEST(ReadWholeFile, ReadsOnlyRegularFilesOfSaneSize) {
