@@ -35,8 +35,9 @@ double NumberOption(const std::string& text, const std::string& option, double l
 // CLI11 validator for such numbers.
 std::string CheckNumber(const std::string& text);
 
-// Reads a driver file; a missing or unreadable file or a malformed date raises EFileError
-// "path: reason". Corrections are printed to stderr.
+// Reads a driver file as every reader does (a missing file, a folder, a FIFO, a file without
+// a [Driver] section or with a malformed date raise EFileError "path: reason"), and prints
+// its corrections to stderr.
 std::unique_ptr<TDriverObject> ReadDriverFile(const std::string& path, const TEnvironment& environment);
 
 // Opens a project as the program opens and shows it: read into a new project of the

@@ -254,6 +254,7 @@ void SaveProjectToFile(const std::string& file_name, TProject& project, TSaveMod
   }
   project.SetModified(false);
   project.FileName = file_name;
+  project.MissingSections.clear();  // the saved file has every section
 }
 
 void ReadProject(const TIniFile& ini, TProject& project, std::vector<std::string>& warnings) {

@@ -5,6 +5,7 @@
 #include "persistence/ProjectFile.h"
 #include "simulation/BoxMath.h"
 #include "support/DriverFixtures.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,10 @@ TEST(SimulationProblem, SectionsMissingFromTheFileAreNotedAndCopied) {
   TProject copy(nullptr, air);
   copy.Assign(read);
   EXPECT_EQ(SimulationProblem(copy), "no [Box] section");
+  // Once saved, the file has every section.
+  test::TTempFolder folder;
+  SaveProjectToFile(folder.File("saved.bpr"), copy);
+  EXPECT_TRUE(copy.MissingSections.empty());
 
   ReadProject(TIniFile::FromText("[Box]\r\nBType=0\r\n[Driver]\r\nFs=30\r\n"), read, warnings);
   EXPECT_TRUE(read.MissingSections.empty());
