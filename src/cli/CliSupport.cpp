@@ -63,7 +63,11 @@ int BoxTypeByName(const std::string& name) {
 
 namespace {
 
-bool IsStandardOutput(const std::string& path) { return path.empty() || path == "-"; }
+// The names of standard output are written through the descriptor the program got, so that
+// a shell's ">>" keeps appending and a pipe is not reopened.
+bool IsStandardOutput(const std::string& path) {
+  return path.empty() || path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
+}
 
 }  // namespace
 

@@ -123,6 +123,8 @@ row "writing to a full standard output" 1 "error: standard output: No space left
 # Output targets.
 row "-o /dev/null" 0 "" chr:/dev/null "$cli" curve P.bpr --type 1 -o /dev/null
 row "-o /dev/stdout into a pipe" 0 "" none bash -c '"$0" curve P.bpr --type 1 -o /dev/stdout | grep -q "^500,"' "$cli"
+printf 'kept\n' >appended.csv
+row "-o /dev/stdout appended to a file" 0 "" none bash -c '"$0" curve P.bpr --type 1 -o /dev/stdout >>appended.csv && head -n 1 appended.csv | grep -qx kept && grep -q "^500," appended.csv' "$cli"
 row "-o - writes standard output" 0 "" none bash -c '"$0" curve P.bpr --type 1 -o - | grep -q "^500,"' "$cli"
 row "-o a folder" 1 "error: folder: is a directory" none "$cli" curve P.bpr --type 1 -o folder
 row "-o a FIFO with a reader" 0 "" fifo:fifo.out bash -c 'cat fifo.out >/dev/null & "$0" curve P.bpr --type 1 -o fifo.out; s=$?; wait; exit $s' "$cli"
