@@ -1,36 +1,81 @@
-// Feeds arbitrary bytes to the project and driver readers as file content: any input either
-// reads (with values replaced and reported where out of range) or raises the core's error;
-// nothing crashes, hangs or overflows, and a project that was read can be written again.
+// Feeds arbitrary bytes as a project file to everything opening a project reaches: the
+// reader (as the program opens a file), the preparation for showing, the simulation of
+// every plot type at a handful of frequencies and over a small plot, a duplicate of the
+// project, and a save over the file. Any input either reads (with values replaced and
+// reported where out of range) or raises the core's error; nothing crashes, hangs or
+// overflows, and a project that was read and saved can be read again. Values that are not
+// finite are not faults here: a design that cannot be computed is reported elsewhere.
+
+#include "FuzzSupport.h"
 
 #include "app/Project.h"
+#include "app/ProjectChecks.h"
 #include "common/Errors.h"
-#include "persistence/DriverFile.h"
-#include "persistence/IniFile.h"
 #include "persistence/ProjectFile.h"
-#include "settings/Settings.h"
+#include "plot/PlotHelper.h"
 
 #include <cstdint>
-#include <string_view>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace bextor;
+
+constexpr double kFrequencies[] = {0.5, 20.0, 63.0, 200.0, 1000.0, 20000.0, 100000.0};
+
+// What bextor-cli curve asks of every plot type, and the curve a small plot draws.
+void SimulateEveryPlotType(TProject& project) {
+  TPlotHelper plot(fuzz::FuzzSettings());
+  plot.SetPlotRect({0, 0, 16, 12});
+  for (int type = 1; type <= kPlotTypeCount; ++type) {
+    plot.SetPlotType(type);
+    plot.SetProject(&project);
+    for (const double f : kFrequencies) {
+      plot.GetValue(f);
+      plot.GetComplex(f);
+    }
+    if (plot.RangeIsValid()) plot.CurveRuns();
+  }
+}
+
+// The window's Save updates the file in place; what it wrote must open again.
+void SaveAndReopen(const std::string& path, TProject& project) {
+  try {
+    SaveProjectToFile(path, project);
+  } catch (const EFileError&) {
+    return;
+  }
+  TProjectManager manager(fuzz::FuzzSettings());
+  try {
+    LoadProjectFromFile(path, *manager.AddProject());
+  } catch (const EBextorError&) {
+    std::abort();
+  }
+}
+
+void FuzzOne(const std::uint8_t* data, std::size_t size) {
+  const std::string path = fuzz::TempFolder() + "project.bpr";
+  fuzz::WriteInput(path, data, size);
+  TProjectManager manager(fuzz::FuzzSettings());
+  TProject& project = *manager.AddProject();
+  LoadProjectFromFile(path, project);
+  PrepareForShowing(project);
+  // What bextor-cli checks before simulating; the simulation runs in any case.
+  SimulationProblem(project);
+  SimulateEveryPlotType(project);
+  SimulateEveryPlotType(*manager.DuplicateProject(project));
+  SaveAndReopen(path, project);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bextor::TEnvironment environment;
-  const bextor::TIniFile ini =
-      bextor::TIniFile::FromText(std::string_view(reinterpret_cast<const char*>(data), size));
-  std::vector<std::string> warnings;
+  fuzz::SilenceMessages();
   try {
-    bextor::TDriverObject driver(environment);
-    bextor::ReadDriverIni(ini, driver, environment, warnings);
-  } catch (const bextor::EBextorError&) {
+    FuzzOne(data, size);
+  } catch (const EBextorError&) {
+    // The core's errors are answers to bad input, not faults.
   }
-  bextor::TProject project(nullptr, environment);
-  try {
-    bextor::ReadProject(ini, project, warnings);
-  } catch (const bextor::EBextorError&) {
-    return 0;
-  }
-  bextor::TIniFile out = bextor::TIniFile::FromText("");
-  bextor::WriteBoxIni(out, project.Box);
-  bextor::WriteFiltersIni(out, project);
-  bextor::WriteDriverIni(out, project.Driver);
   return 0;
 }

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the INI reader and the value readers: none may crash, hang,
 // read out of bounds or lose the file's structure when written back.
 
+#include "FuzzSupport.h"
+
 #include "common/Errors.h"
-#include "common/MessageSink.h"
 #include "common/NumberFormat.h"
 #include "persistence/IniFile.h"
 #include "persistence/IniValues.h"
@@ -13,18 +14,8 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-class TSilentSink : public bextor::TMessageSink {
-public:
-  void ShowMessage(const std::string&) override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static TSilentSink sink;
-  bextor::SetMessageSink(&sink);
+  bextor::fuzz::SilenceMessages();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   // The container: a written value reads back, and writing what was read is stable.

@@ -8,19 +8,44 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
-echo "== Fuzzing the file and value readers"
+echo "== Fuzzing what users' files reach"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DBEXTOR_FUZZ=ON >/dev/null
 cmake --build build-fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for harness in fuzz_readers:fuzz/corpus fuzz_project:fuzz/corpus-project; do
-  name=${harness%%:*}
-  mkdir -p "$work/$name" && cp "${harness#*:}"/* "$work/$name/"
-  echo "-- $name"
-  build-fuzz/bin/$name -runs=50000 -max_len=2048 -max_total_time=120 -seed=1 -print_final_stats=0 \
-    -artifact_prefix=build-fuzz/ "$work/$name" 2>&1 | tail -n 3
+# Runs one harness from a copy of its seed corpus on at most $3 inputs of up to 64 KiB, for
+# at most 150 s. A crash, a hang (10 s on one input), a sanitizer report or an uncaught
+# exception ends it with a failure status and leaves the input in build-fuzz/NAME-*.
+fuzz_harness() {
+  mkdir -p "$work/$1" && cp "$2"/* "$work/$1/"
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 build-fuzz/bin/$1 -runs="$3" -max_total_time=150 \
+    -max_len=65536 -len_control=0 -timeout=10 -seed=1 -print_final_stats=0 -artifact_prefix="build-fuzz/$1-" \
+    "$work/$1" >"$work/$1.log" 2>&1
+}
+# Two at a time, one per core.
+harnesses=(fuzz_readers:fuzz/corpus:50000 fuzz_driver:fuzz/corpus-driver:80000
+           fuzz_project:fuzz/corpus-project:14000 fuzz_settings:fuzz/corpus-settings:11000)
+failed=0
+for ((i = 0; i < ${#harnesses[@]}; i += 2)); do
+  pids=()
+  for harness in "${harnesses[@]:i:2}"; do
+    IFS=: read -r name corpus runs <<<"$harness"
+    fuzz_harness "$name" "$corpus" "$runs" &
+    pids+=("$name:$!")
+  done
+  for entry in "${pids[@]}"; do
+    name=${entry%%:*}
+    if wait "${entry#*:}"; then
+      echo "-- $name: $(tail -n 1 "$work/$name.log")"
+    else
+      echo "-- $name FAILED (input saved as build-fuzz/$name-*):"
+      sed -n '/ERROR\|runtime error\|terminate called\|ALARM/,$p' "$work/$name.log" | head -n 80
+      failed=1
+    fi
+  done
 done
+if ((failed)); then exit 1; fi
 
 echo "== Core and window tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEXTOR_SANITIZE=ON -DBEXTOR_GUI=ON \
