@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace bextor {
 namespace {
@@ -55,35 +56,55 @@ bool Fail(std::string* error, const std::string& reason) {
   return false;
 }
 
-bool WriteDirectly(const std::string& path, std::string_view bytes, std::string* error) {
-  TFileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+// `truncate` for a regular file reached through a name under /dev/ or /proc/.
+bool WriteDirectly(const std::string& path, std::string_view bytes, bool truncate, std::string* error) {
+  TFileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (truncate ? O_TRUNC : 0)));
   if (fd.get() < 0 || !WriteAll(fd.get(), bytes) || !fd.Close()) return Fail(error, SystemReason(errno));
   return true;
 }
 
-mode_t NewFileMode() {
-  static const mode_t mode = [] {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
+// Creates a new, empty temporary file in `folder` with mode 0666 less the umask, as any new
+// file gets; the name is short so that it fits wherever the target's name fits.
+int CreateTemporary(const std::string& folder, std::string& temporary) {
+  thread_local std::mt19937 random{std::random_device{}()};
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = folder + ".bextor-";
+    for (int i = 0; i < 8; ++i) temporary += kLetters[letter(random)];
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
-// The temporary file beside `target`, written, synced and renamed over it.
-bool ReplaceRegularFile(const std::string& target, std::string_view bytes, mode_t mode, std::string* error) {
-  std::string temporary = target + ".XXXXXX";
-  TFileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (fd.get() < 0) return Fail(error, SystemReason(errno));
-  const bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
-                       fd.Close() && ::rename(temporary.c_str(), target.c_str()) == 0;
+// The replacement takes the old file's owner and permissions where it can; set-user and
+// set-group bits are never carried over to a file that may now belong to someone else.
+void TakeOverAttributes(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  (void)::fchmod(fd, old.st_mode & 0777);
+}
+
+// A temporary file beside `target`, written, synced and renamed over it. `old` describes the
+// file it replaces, if there is one.
+bool ReplaceRegularFile(const std::string& target, std::string_view bytes, const struct stat* old, std::string* error) {
+  const std::filesystem::path target_path(target);
+  const std::string folder = target_path.has_parent_path() ? target_path.parent_path().string() + "/" : "";
+  std::string temporary;
+  TFileDescriptor fd(CreateTemporary(folder, temporary));
+  if (fd.get() < 0) {
+    const int reason = errno;
+    return Fail(error, SystemReason(reason) + (reason == EACCES ? " (no new file can be made in its folder)" : ""));
+  }
+  if (old) TakeOverAttributes(fd.get(), *old);
+  const bool written = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.Close() &&
+                       ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!written) {
     const int reason = errno;
     ::unlink(temporary.c_str());
     return Fail(error, SystemReason(reason));
   }
   // Make the rename itself durable; a failure here no longer endangers either version.
-  const std::string folder = std::filesystem::path(target).parent_path().string();
   TFileDescriptor directory(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.get() >= 0) ::fsync(directory.get());
   return true;
@@ -99,7 +120,7 @@ std::string SizeText(std::size_t bytes) {
 bool IsSpecialName(const std::string& path) {
   if (!path.starts_with("/dev/") && !path.starts_with("/proc/")) return false;
   struct stat status {};
-  return ::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode);
+  return ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 }  // namespace
@@ -110,17 +131,18 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) {
     if (errno != ENOENT) return Fail(error, SystemReason(errno));
-    if (special_name) return WriteDirectly(path, bytes, error);
     // A dangling symlink is replaced by the file, not followed into a folder that may not exist.
-    return ReplaceRegularFile(path, bytes, NewFileMode(), error);
+    return ReplaceRegularFile(path, bytes, nullptr, error);
   }
   if (S_ISDIR(status.st_mode)) return Fail(error, "is a directory");
   if (S_ISBLK(status.st_mode)) return Fail(error, "is a block device, not a file");
-  if (!S_ISREG(status.st_mode) || special_name) return WriteDirectly(path, bytes, error);
+  if (!S_ISREG(status.st_mode) || special_name) return WriteDirectly(path, bytes, S_ISREG(status.st_mode), error);
+  // A write-protected file stays protected, although its folder would allow replacing it.
+  if (::access(path.c_str(), W_OK) != 0) return Fail(error, SystemReason(errno));
   // Through a symlink the file it points to is replaced, and the link stays.
   std::error_code resolve_error;
   const auto target = std::filesystem::canonical(path, resolve_error);
-  return ReplaceRegularFile(resolve_error ? path : target.string(), bytes, status.st_mode & 07777, error);
+  return ReplaceRegularFile(resolve_error ? path : target.string(), bytes, &status, error);
 }
 
 TReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, std::size_t max_bytes) {

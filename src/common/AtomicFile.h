@@ -15,9 +15,11 @@ constexpr std::size_t kMaxDataFileSize = std::size_t{16} << 20;
 // ("No space left on device", "File too large", "is a directory") in `error` when given.
 // - A missing target or a regular file (symlinks followed) is written to a temporary file
 //   beside it: every byte checked, synced, then renamed over it, keeping the old file's
-//   permissions. On any failure the temporary file is removed and the old file stays.
+//   owner and permissions where the writer may. On any failure the temporary file is removed
+//   and the old file stays. A write-protected file is refused ("Permission denied").
 // - A character device, FIFO or socket (/dev/null, a pipe, /dev/stdout) is never replaced:
-//   it is written to directly, as any Unix tool does. So is every path under /dev/ or /proc/.
+//   it is written to directly, as any Unix tool does. So is a name under /dev/ or /proc/ that
+//   stands for another file (/dev/fd/3).
 // - A directory or a block device is refused.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 

@@ -96,6 +96,45 @@ TEST(WriteFileAtomically, ReplacesAnOrdinaryFileUnderDev) {
   std::string error;
   ASSERT_TRUE(WriteFileAtomically(path, "new", &error)) << error;
   EXPECT_EQ(ReadFile(path), "new");
+  const std::string created = folder.path().toStdString() + "/new.csv";
+  ASSERT_TRUE(WriteFileAtomically(created, "made", &error)) << error;
+  EXPECT_EQ(ReadFile(created), "made");
+}
+
+// A replaced file keeps its owner (where the writer may set it) and its permissions, never
+// its set-user bit; a write-protected file is not replaced; a name as long as the folder
+// allows still gets its temporary file.
+TEST(WriteFileAtomically, KeepsOwnerAndProtection) {
+  TTempFolder folder;
+  const std::string owned = folder.File("owned.bpr");
+  WriteFile(owned, "old");
+  chmod(owned.c_str(), 04640);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(owned.c_str(), 65534, 65534), 0);
+  }
+  struct stat before {};
+  stat(owned.c_str(), &before);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(owned, "new", &error)) << error;
+  struct stat after {};
+  stat(owned.c_str(), &after);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+
+  if (geteuid() != 0) {  // root may write any file
+    const std::string protected_file = folder.File("protected.bpr");
+    WriteFile(protected_file, "keep me");
+    chmod(protected_file.c_str(), 0444);
+    EXPECT_FALSE(WriteFileAtomically(protected_file, "lost", &error));
+    EXPECT_EQ(error, "Permission denied");
+    EXPECT_EQ(ReadFile(protected_file), "keep me");
+  }
+
+  const std::string long_name = folder.File(std::string(250, 'n') + ".csv");
+  WriteFile(long_name, "old");
+  EXPECT_TRUE(WriteFileAtomically(long_name, "new", &error)) << error;
+  EXPECT_EQ(ReadFile(long_name), "new");
 }
 
 TEST(ReadWholeFile, ReadsOnlyRegularFilesOfSaneSize) {
