@@ -6,7 +6,7 @@
 #include "settings/Units.h"
 #include "simulation/AirProperties.h"
 
-#include <limits>
+#include <cmath>
 
 namespace bextor::cli {
 namespace {
@@ -30,16 +30,20 @@ void AddAirCommand(CLI::App& app, TContext& context) {
   command->add_option("--humidity", options->Humidity, "Relative humidity as a fraction 0..1")->check(CheckNumber);
   command->callback([&context, options] {
     const TEnvironment& environment = context.Settings.Environment;
-    const double max = std::numeric_limits<double>::max();
     const double T = options->Temperature.empty()
                          ? environment.Temperature
                          : NumberOption(options->Temperature, "--temperature", kMinAirTemperature, kMaxAirTemperature);
-    const double p = options->Pressure.empty() ? environment.AirPressure : NumberOption(options->Pressure, "--pressure", 0.0, max);
+    const double p = options->Pressure.empty() ? environment.AirPressure : NumberOption(options->Pressure, "--pressure", 0.0, 1e7);
     const double phi = options->Humidity.empty() ? environment.Humidy : NumberOption(options->Humidity, "--humidity", 0.0, 1.0);
     if (!(p > 0.0)) throw EUsageError("--pressure: must be greater than 0 Pa");
     const double rho = AirDensity(T, p, phi);
+    const double c = SoundVelocity(p, rho);
+    // Below the pressure of its own water vapour the formula has no air left (a pressure
+    // typed in kPa or hPa instead of Pa ends here).
+    if (!(rho > 0.0 && std::isfinite(rho) && c > 0.0 && std::isfinite(c)))
+      throw EUsageError("air at " + Number(p) + " Pa has no usable density; the pressure is in Pa (101325 at sea level)");
     WriteStandardOutput("density " + WithUnit(qkDensity, rho) + "\n" + "sound velocity " +
-                        WithUnit(qkVelocity, SoundVelocity(p, rho)) + "\n");
+                        WithUnit(qkVelocity, c) + "\n");
   });
 }
 

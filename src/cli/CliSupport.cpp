@@ -30,6 +30,16 @@ double NumberOption(const std::string& text, const std::string& option, double l
   return value;
 }
 
+int IntegerOption(const std::string& text, const std::string& option, int low, int high) {
+  const std::string_view digits = std::string_view(text).substr(text.starts_with('-') ? 1 : 0);
+  const bool decimal = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  const auto value = decimal ? ParseInteger(text) : std::nullopt;
+  if (!value) throw EUsageError(option + ": '" + text + "' is not a whole number");
+  if (*value < low || *value > high)
+    throw EUsageError(option + ": " + text + " is outside " + std::to_string(low) + ".." + std::to_string(high));
+  return static_cast<int>(*value);
+}
+
 std::string CheckNumber(const std::string& text) {
   return ParseDecimal(text) ? std::string() : "'" + text + "' is not a number";
 }
@@ -58,7 +68,7 @@ int BoxTypeByName(const std::string& name) {
   const std::vector<std::string> names = {"closed", "vented", "bandpass4", "bandpass6", "pr", "abc"};
   for (std::size_t i = 0; i < names.size(); ++i)
     if (names[i] == name) return static_cast<int>(i);
-  throw EBextorError("--box: '" + name + "' is not one of closed, vented, bandpass4, bandpass6, pr, abc");
+  throw EUsageError("--box: '" + name + "' is not one of closed, vented, bandpass4, bandpass6, pr, abc");
 }
 
 namespace {
@@ -66,12 +76,13 @@ namespace {
 // The names of standard output are written through the descriptor the program got, so that
 // a shell's ">>" keeps appending and a pipe is not reopened.
 bool IsStandardOutput(const std::string& path) {
-  return path.empty() || path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
+  return path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
 }
 
 }  // namespace
 
 void CheckOutput(const std::string& path, const std::vector<std::string>& inputs) {
+  if (path.empty()) throw EUsageError("-o: the file name is empty");
   if (IsStandardOutput(path)) return;
   struct stat output {};
   if (::stat(path.c_str(), &output) != 0) return;  // a new file

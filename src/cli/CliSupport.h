@@ -32,6 +32,9 @@ public:
 // the text is no number or lies outside [low, high].
 double NumberOption(const std::string& text, const std::string& option);
 double NumberOption(const std::string& text, const std::string& option, double low, double high);
+// A whole number written in decimal digits (an optional minus sign; no "0x10", no "1e3"),
+// within [low, high]; EUsageError otherwise.
+int IntegerOption(const std::string& text, const std::string& option, int low, int high);
 // CLI11 validator for such numbers.
 std::string CheckNumber(const std::string& text);
 

@@ -5,7 +5,6 @@
 #include "plot/PlotHelper.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <set>
 
@@ -16,67 +15,77 @@ const std::set<int> kMagnitudeTypes = {1, 2, 11, 12, 13, 16, 17};
 
 struct TCurveOptions {
   std::string Project;
-  int Type = 0;
-  std::string From, To, Output;
-  int Points = 200;
+  std::string Type;
+  std::string From, To, Output = "-";
+  std::string Points = "200";
   std::string Format = "csv";
 };
 
 constexpr int kMaxPoints = 1000000;
 
+// Frequencies a curve can be computed at: far beyond hearing on both sides, and never so
+// wide that the logarithmic steps overflow.
+constexpr double kMinFrequency = 0.001, kMaxFrequency = 1e6;
+
 // The frequency range: the options where given, else the plot range of the settings.
 std::pair<double, double> FrequencyRange(const TSettings& settings, const TCurveOptions& options) {
-  const double max = std::numeric_limits<double>::max();
   const TLimits& limits = settings.Plot.Limits;
-  const double from = options.From.empty() ? limits.FreqStart() : NumberOption(options.From, "--from", 0.0, max);
-  const double to = options.To.empty() ? limits.FreqEnd : NumberOption(options.To, "--to", 0.0, max);
-  if (from > 0.0 && to > from) return {from, to};
-  const auto named = [&](const std::string& option, const char* key, double value) {
-    return option.empty() ? std::string(key) + "=" + Number(value) + " of " + settings.SettingsFileName()
-                          : (key == std::string("FreqStart") ? "--from " : "--to ") + option;
+  const auto frequency = [](const std::string& text, const char* option, double setting, const char* setting_name) {
+    if (!text.empty()) return std::pair(NumberOption(text, option, kMinFrequency, kMaxFrequency), option + (" " + text));
+    const std::string name = std::string("the plot range's ") + setting_name + " " + Number(setting) + " Hz";
+    if (!(setting >= kMinFrequency && setting <= kMaxFrequency))
+      throw EUsageError(name + " is outside 0.001..1000000 Hz; give " + option);
+    return std::pair(setting, name);
   };
-  if (!(from > 0.0)) throw EUsageError("--from: must be greater than 0");
-  throw EUsageError(named(options.From, "FreqStart", from) + " is not below " + named(options.To, "FreqEnd", to));
+  const auto [from, from_name] = frequency(options.From, "--from", limits.FreqStart(), "start");
+  const auto [to, to_name] = frequency(options.To, "--to", limits.FreqEnd, "end");
+  if (!(from < to)) throw EUsageError(from_name + " is not below " + to_name);
+  return {from, to};
 }
 
 void RunCurve(TContext& context, const TCurveOptions& options) {
-  if (options.Type < 1 || options.Type > kPlotTypeCount)
-    throw EUsageError("--type: " + std::to_string(options.Type) + " is not a plot type (1..21)");
-  if (options.Format == "frd" && !kMagnitudeTypes.count(options.Type))
-    throw EUsageError("--format frd: plot type " + std::to_string(options.Type) + " is not a magnitude (1, 2, 11, 12, 13, 16, 17)");
-  if (options.Format == "zma" && options.Type != 6)
-    throw EUsageError("--format zma: only for plot type 6 (impedance)");
-  if (options.Points < 2 || options.Points > kMaxPoints)
-    throw EUsageError("--points: " + std::to_string(options.Points) + " is outside 2..1000000");
+  const int type = IntegerOption(options.Type, "--type", 1, kPlotTypeCount);
+  if (options.Format == "frd" && !kMagnitudeTypes.count(type))
+    throw EUsageError("--format frd: plot type " + options.Type + " is not a magnitude (1, 2, 11, 12, 13, 16, 17)");
+  if (options.Format == "zma" && type != 6) throw EUsageError("--format zma: only for plot type 6 (impedance)");
+  const int points = IntegerOption(options.Points, "--points", 2, kMaxPoints);
   const auto [from, to] = FrequencyRange(context.Settings, options);
   CheckOutput(options.Output, {options.Project});
 
   TProject& project = OpenProject(context, options.Project);
-  if (const auto problem = PlotTypeProblem(options.Type, project.Box.BType); !problem.empty())
+  if (const auto problem = PlotTypeProblem(type, project.Box.BType); !problem.empty())
     throw EBextorError(options.Project + ": " + problem);
   TPlotHelper plot(context.Settings);
-  plot.SetPlotType(options.Type);
+  plot.SetPlotType(type);
   plot.SetProject(&project);
   if (const auto problem = plot.DriverDataProblem(); !problem.empty())
-    throw EBextorError(options.Project + ": plot type " + std::to_string(options.Type) + ": " + problem);
+    throw EBextorError(options.Project + ": plot type " + options.Type + ": " + problem);
 
   std::string text;
   const bool csv = options.Format == "csv";
   const std::string comment = csv ? "# " : "* ";
-  text += comment + "plot: " + PlotTypeInfo(options.Type).Caption + "\n";
+  text += comment + "plot: " + PlotTypeInfo(type).Caption + "\n";
   text += comment + "unit: " + plot.UnitCaption() + "\n";
   text += comment + "project: " + project.GetName() + "\n";
   text += csv ? "frequency_hz,value\n" : comment + (options.Format == "zma" ? "freq ohm phase_deg\n" : "freq dB phase_deg\n");
-  for (int k = 0; k < options.Points; ++k) {
-    const double f = k == options.Points - 1 ? to : from * std::pow(to / from, static_cast<double>(k) / (options.Points - 1));
+  bool any_result = false;  // a design whose simulation gives nothing anywhere is refused
+  for (int k = 0; k < points; ++k) {
+    const double f = k == points - 1 ? to : from * std::pow(to / from, static_cast<double>(k) / (points - 1));
+    const TComplex result = plot.GetComplex(f);
     const double value = plot.GetValue(f);
+    if (!std::isfinite(value))
+      throw EBextorError(options.Project + ": plot type " + options.Type + " has no finite value at " + Number(f) + " Hz");
+    any_result = any_result || Magnitude(result) > 0.0;
     if (csv) {
       text += Number(f) + "," + Number(value) + "\n";
     } else {
-      const double phase = std::arg(plot.GetComplex(f)) * 180.0 / std::numbers::pi;
+      const double phase = std::arg(result) * 180.0 / std::numbers::pi;
       text += Number(f) + " " + Number(value) + " " + Number(std::isfinite(phase) ? phase : 0.0) + "\n";
     }
   }
+  if (!any_result)
+    throw EBextorError(options.Project + ": the simulation gives no value for plot type " + options.Type +
+                       " at any frequency; check the box's volumes, tunings and losses");
   WriteOutput(options.Output, text);
 }
 
@@ -92,7 +101,7 @@ void AddCurveCommand(CLI::App& app, TContext& context) {
   command->add_option("--points", options->Points, "Number of points, logarithmically spaced (default 200)");
   command->add_option("--format", options->Format, "csv, frd (magnitude types) or zma (impedance)")
       ->check(CLI::IsMember({"csv", "frd", "zma"}));
-  command->add_option("-o", options->Output, "Output file (default: standard output)");
+  command->add_option("-o", options->Output, "Output file (default or -: standard output)");
   command->callback([&context, options] { RunCurve(context, *options); });
 }
 

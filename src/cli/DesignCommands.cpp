@@ -10,6 +10,7 @@
 #include "simulation/DriverModel.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace bextor::cli {
 namespace {
@@ -20,20 +21,19 @@ constexpr int kMaxDrivers = 100;
 struct TDesignOptions {
   std::string Driver;
   std::string Box;
-  int Drivers = 1;
+  std::string Drivers = "1";
   bool Isobaric = false;
   std::string Alignment, Name, Output;
 };
 
 // The wizard's driver for a design of `options.Drivers` drivers (or pairs).
 std::unique_ptr<TDriverObject> WizardDriver(TContext& context, const TDesignOptions& options) {
-  if (options.Drivers < 1 || options.Drivers > kMaxDrivers)
-    throw EUsageError("--drivers: " + std::to_string(options.Drivers) + " is outside 1..100");
+  const int drivers = IntegerOption(options.Drivers, "--drivers", 1, kMaxDrivers);
   auto driver = ReadDriverFile(options.Driver, context.Settings.Environment);
   if (const auto problem = AlignmentDriverProblem(*driver); !problem.empty())
     throw EBextorError(options.Driver + ": " + problem);
   PrepareWizardDriver(*driver, context.Settings.Environment);
-  driver->Sim.SimNd = options.Drivers;
+  driver->Sim.SimNd = drivers;
   driver->Sim.SimIsobarik = options.Isobaric;
   PrepareDriverModel(*driver);
   return driver;
@@ -47,7 +47,7 @@ void AddDesignOptions(CLI::App* command, TDesignOptions& options) {
 
 void RunAlign(TContext& context, const TDesignOptions& options) {
   const int type = BoxTypeByName(options.Box);
-  if (type > btBandpass4) throw EBextorError("--box: alignments exist for closed, vented and bandpass4 only");
+  if (type > btBandpass4) throw EUsageError("--box: alignments exist for closed, vented and bandpass4 only");
   const auto driver = WizardDriver(context, options);
   std::vector<std::string> list;
   const int preselected = FillAlignments(type, *driver, list);
@@ -73,10 +73,11 @@ void RunNew(TContext& context, const TDesignOptions& options) {
   TNewProjectChoices choices;
   choices.BoxType = BoxTypeByName(options.Box);
   choices.Isobarik = options.Isobaric;
-  choices.DriverCount = std::to_string(options.Drivers);
+  choices.DriverCount = std::to_string(IntegerOption(options.Drivers, "--drivers", 1, kMaxDrivers));
   choices.Name = options.Name;
   choices.Creator = context.Settings.UserName;
   CheckOutput(options.Output, {options.Driver});
+  if (options.Output == "-") throw EUsageError("-o: new writes a project file; name one");
   std::string message;
   if (!context.Manager.ValidateProjectName(options.Name, message)) throw EBextorError("--name: " + message);
   const auto driver = WizardDriver(context, options);
@@ -91,8 +92,10 @@ void RunNew(TContext& context, const TDesignOptions& options) {
     choices.Alignment = options.Alignment;
   }
   TProject* project = FinishNewProject(context.Manager, *driver, choices);
+  // The wizard leaves some values to the user (a passive radiator's data, an ABC box's
+  // intra-chamber port): the project is saved, with what still keeps it from simulating.
   if (const auto problem = SimulationProblem(*project); !problem.empty())
-    throw EBextorError(options.Driver + ": the new design cannot be simulated: " + problem);
+    std::cerr << "warning: " << options.Output << ": to be simulated the design needs more: " << problem << '\n';
   // A new project replaces whatever the file held; it never merges into another file.
   SaveProjectToFile(options.Output, *project, TSaveMode::Replace);
 }

@@ -1,6 +1,7 @@
 // bextor-cli driver: a driver file's section, completed by the solver and checked on request.
 
 #include "cli/CliSupport.h"
+#include "common/Errors.h"
 #include "common/NumberFormat.h"
 #include "drivers/ConsistencyCheck.h"
 #include "drivers/ParameterSolver.h"
@@ -41,7 +42,11 @@ void AddDriverCommand(CLI::App& app, TContext& context) {
   command->add_flag("--check", options->Check, "List the failing consistency relations (exit status 1 if any)");
   command->callback([&context, options] {
     auto driver = ReadDriverFile(options->Path, context.Settings.Environment);
-    if (options->Solve) CalculateUnknowns(*driver, context.Settings.Environment);
+    try {
+      if (options->Solve) CalculateUnknowns(*driver, context.Settings.Environment);
+    } catch (const EBextorError& error) {
+      throw EBextorError(options->Path + ": " + error.what());
+    }
     const char previous = DecimalSeparator();
     SetDecimalSeparator('.');
     TIniFile ini = TIniFile::FromText("");

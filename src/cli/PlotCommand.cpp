@@ -17,7 +17,7 @@ namespace {
 
 struct TPlotOptions {
   std::vector<std::string> Projects;
-  int Type = 0;
+  std::string Type;
   std::string Size = "1000x600";
   std::string Format;
   std::string Output;
@@ -34,9 +34,9 @@ QSize ParseSize(const std::string& text) {
   if (x != std::string::npos) {
     const int width = PixelCount(std::string_view(text).substr(0, x));
     const int height = PixelCount(std::string_view(text).substr(x + 1));
-    if (width >= 50 && height >= 50 && width <= 20000 && height <= 20000) return {width, height};
+    if (width >= 50 && height >= 50 && width <= 8000 && height <= 8000) return {width, height};
   }
-  throw EUsageError("--size: '" + text + "' is not WIDTHxHEIGHT (50..20000 pixels each)");
+  throw EUsageError("--size: '" + text + "' is not WIDTHxHEIGHT (50..8000 pixels each)");
 }
 
 // "png" or "svg": the option, else the output file's extension.
@@ -48,27 +48,36 @@ std::string PictureFormat(const TPlotOptions& options) {
   throw EUsageError("-o: the file must end in .png or .svg, or --format must say which");
 }
 
-// The projects the plot type applies to; the others are named on stderr and left out.
-std::vector<TProject*> DrawableProjects(TContext& context, const TPlotOptions& options) {
+// The projects that have a curve of the plot type; the others are named on stderr and left
+// out. None at all is an error: an empty picture is no result.
+std::vector<TProject*> DrawableProjects(TContext& context, const TPlotOptions& options, int type) {
   std::vector<TProject*> projects;
+  TPlotHelper plot(context.Settings);
+  plot.SetPlotType(type);
   for (const auto& path : options.Projects) {
     TProject& project = OpenProject(context, path);
-    if (const auto problem = PlotTypeProblem(options.Type, project.Box.BType); !problem.empty()) {
-      std::cerr << "warning: " << path << ": " << problem << "; not drawn\n";
-      continue;
+    std::string problem = PlotTypeProblem(type, project.Box.BType);
+    if (problem.empty()) {
+      plot.SetProject(&project);
+      if (const auto missing = plot.DriverDataProblem(); !missing.empty()) problem = "plot type " + options.Type + ": " + missing;
     }
-    projects.push_back(&project);
+    if (problem.empty()) {
+      projects.push_back(&project);
+    } else {
+      std::cerr << "warning: " << path << ": " << problem << "; not drawn\n";
+    }
   }
+  if (projects.empty()) throw EBextorError("plot type " + options.Type + ": none of the projects can be drawn");
   return projects;
 }
 
-QByteArray DrawPicture(TContext& context, const TPlotOptions& options, const std::string& format, QSize size,
+QByteArray DrawPicture(TContext& context, int type, const std::string& format, QSize size,
                        const std::vector<TProject*>& projects) {
   // The last project named is the active one, when it is drawn at all.
   TProject* last_named = context.Manager.Projects(context.Manager.Count() - 1);
   const TProject* active = !projects.empty() && projects.back() == last_named ? last_named : nullptr;
   TPlotHelper plot(context.Settings);
-  plot.SetPlotType(options.Type);
+  plot.SetPlotType(type);
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   if (format == "svg") {
@@ -76,13 +85,13 @@ QByteArray DrawPicture(TContext& context, const TPlotOptions& options, const std
     generator.setOutputDevice(&buffer);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(QString::fromUtf8(PlotTypeInfo(options.Type).Caption));
+    generator.setTitle(QString::fromUtf8(PlotTypeInfo(type).Caption));
     QPainter painter;
     if (!painter.begin(&generator)) throw EBextorError("the SVG picture could not be drawn");
     plot.Render(painter, size, projects, active, true);
   } else {
     QImage image(size, QImage::Format_RGB32);
-    if (image.isNull()) throw EBextorError("--size " + options.Size + ": not enough memory for the picture");
+    if (image.isNull()) throw EBextorError("not enough memory for a picture of " + std::to_string(size.width()) + "x" + std::to_string(size.height()) + " pixels");
     QPainter painter;
     if (!painter.begin(&image)) throw EBextorError("the picture could not be drawn");
     plot.Render(painter, size, projects, active, true);
@@ -93,13 +102,12 @@ QByteArray DrawPicture(TContext& context, const TPlotOptions& options, const std
 }
 
 void RunPlot(TContext& context, const TPlotOptions& options) {
-  if (options.Type < 1 || options.Type > kPlotTypeCount)
-    throw EUsageError("--type: " + std::to_string(options.Type) + " is not a plot type (1..21)");
+  const int type = IntegerOption(options.Type, "--type", 1, kPlotTypeCount);
   const QSize size = ParseSize(options.Size);
   const std::string format = PictureFormat(options);
   CheckOutput(options.Output, options.Projects);
-  const auto projects = DrawableProjects(context, options);
-  const QByteArray picture = DrawPicture(context, options, format, size, projects);
+  const auto projects = DrawableProjects(context, options, type);
+  const QByteArray picture = DrawPicture(context, type, format, size, projects);
   WriteOutput(options.Output, std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));
 }
 

@@ -11,10 +11,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -43,15 +45,8 @@ int ReportParseError(const CLI::App& cli, const CLI::ParseError& error) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  // A closed pipe is noticed where standard output is written, and ends the program quietly.
-  std::signal(SIGPIPE, SIG_IGN);
-  // The audio library's own log lines are not for users of a terminal tool.
-  if (qEnvironmentVariableIsEmpty("ALSOFT_LOGLEVEL")) qputenv("ALSOFT_LOGLEVEL", "0");
-  const auto app = MakeApplication(argc, argv);
-  bextor::InitDecimalSeparatorFromSystem();
+// The command line run with the loaded settings; the exit status.
+int Run(int argc, char* argv[]) {
   try {
     bextor::TSettings settings;
     for (const auto& warning : settings.LoadSettings()) std::cerr << "warning: " << warning << '\n';
@@ -82,6 +77,30 @@ int main(int argc, char* argv[]) {
   } catch (const bextor::EBextorError& error) {
     std::cerr << "error: " << error.what() << '\n';
     return 1;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "error: out of memory\n";
+    return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // A closed pipe is noticed where standard output is written, and ends the program quietly.
+  std::signal(SIGPIPE, SIG_IGN);
+  // A file-size limit makes the write fail with "File too large", which is reported and
+  // cleaned up, instead of killing the program with a temporary file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // The audio library's own log lines are not for users of a terminal tool.
+  if (qEnvironmentVariableIsEmpty("ALSOFT_LOGLEVEL")) qputenv("ALSOFT_LOGLEVEL", "0");
+  const auto app = MakeApplication(argc, argv);
+  bextor::InitDecimalSeparatorFromSystem();
+  const int status = Run(argc, argv);
+  // Help and version text go through the stream: a failed write of them is a failure too.
+  if (!(std::cout << std::flush) && errno != EPIPE) {
+    std::cerr << "error: standard output: " << std::strerror(errno) << '\n';
+    return 1;
+  }
+  return status;
 }

@@ -22,6 +22,7 @@ fail() { echo "FAILED: $1"; failures=$((failures + 1)); }
 "$cli" --version >/dev/null  # creates the folders and installs the sample drivers
 drivers="$HOME/Documents/Bextor/drivers"
 "$cli" new "$drivers/sample_w250.bdr" --box vented --name P -o P.bpr
+"$cli" new "$drivers/sample_w250.bdr" --box bandpass4 --name B -o B.bpr
 cp P.bpr input.bpr
 ln -s P.bpr link.bpr
 # Impossible designs, each a copy of P.bpr with one thing broken.
@@ -29,6 +30,7 @@ sed 's/^Vr=.*/Vr=-0.01/' P.bpr >negative.bpr
 sed 's/^Vr=.*/Vr=NaN/' P.bpr >nan.bpr
 sed 's/^Fs=.*/Fs=0/' P.bpr >fs0.bpr
 sed 's/^T=.*/T=0/' P.bpr >t0.bpr
+sed 's/^Qlr=.*/Qlr=0/' P.bpr >lossless.bpr
 awk '/^\[Box\]/{skip=1; next} /^\[/{skip=0} !skip' P.bpr >nobox.bpr
 awk '/^\[Driver\]/{skip=1; next} /^\[/{skip=0} !skip' P.bpr >nodriver.bpr
 grep -av -e '^Re=' -e '^BL=' -e '^Qes=' P.bpr >noimpedance.bpr
@@ -107,6 +109,8 @@ row "plot: a PNG over a 1 KiB file, limit 4 KiB" 1 "error: old.txt: File too lar
   "${limited[@]}" 4 "$cli" plot P.bpr --type 1 --format png -o old.txt
 row "plot: an SVG over a 1 KiB file, limit 4 KiB" 1 "error: old.txt: File too large" same:old.txt \
   "${limited[@]}" 4 "$cli" plot P.bpr --type 1 --format svg -o old.txt
+row "a file-size limit whose signal is not ignored" 1 "error: old.txt: File too large" same:old.txt \
+  bash -c 'ulimit -f 4; exec "$@"' - "$cli" curve P.bpr --type 1 --points 2600 -o old.txt
 if [ -n "$full" ]; then
   row "curve: 10 KiB onto a full disk" 1 "error: $full/old.csv: No space left on device" same:"$full/old.csv" \
     "$cli" curve P.bpr --type 1 --points 260 -o "$full/old.csv"
@@ -151,7 +155,7 @@ row "new -o an unrelated text file replaces it whole" 0 "" replaced:notes.txt \
 # Designs that cannot be computed.
 row "negative volume" 1 "error: negative.bpr: rear volume must be greater than 0" absent:out.csv \
   "$cli" curve negative.bpr --type 1 -o out.csv
-row "NaN volume" 1 "error: nan.bpr: " absent:out.csv "$cli" curve nan.bpr --type 1 -o out.csv
+row "NaN volume" 1 "error: nan.bpr: rear volume must be greater than 0" absent:out.csv "$cli" curve nan.bpr --type 1 -o out.csv
 row "Fs 0" 1 "error: fs0.bpr: the driver has no Fs" absent:out.csv "$cli" curve fs0.bpr --type 1 -o out.csv
 row "T 0 K" 1 "error: t0.bpr: air temperature must be above 0 K" absent:out.csv "$cli" curve t0.bpr --type 1 -o out.csv
 row "no [Box]" 1 "error: nobox.bpr: no [Box] section" absent:out.csv "$cli" curve nobox.bpr --type 1 -o out.csv
@@ -162,8 +166,14 @@ row "impedance of a driver without impedance data" 1 "error: noimpedance.bpr: pl
   "$cli" curve noimpedance.bpr --type 6 --format zma -o out.zma
 row "curve: a plot type the box does not have" 1 "error: P.bpr: plot type 12 (Front port - Gain) does not apply to a vented box" \
   absent:out.csv "$cli" curve P.bpr --type 12 -o out.csv
-row "plot: a plot type the box does not have" 0 "warning: P.bpr: plot type 12 (Front port - Gain) does not apply to a vented box" \
-  none "$cli" plot P.bpr --type 12 -o out12.png
+row "plot: a plot type one of the boxes does not have" 0 "warning: P.bpr: plot type 12 (Front port - Gain) does not apply to a vented box" \
+  none "$cli" plot P.bpr B.bpr --type 12 -o out12.png
+row "plot: a plot type none of the boxes has" 1 "warning: P.bpr: plot type 12" absent:out.png "$cli" plot P.bpr --type 12 -o out.png
+row "a design whose simulation gives nothing" 1 "error: lossless.bpr: the simulation gives no value for plot type 1 at any frequency" \
+  absent:out.csv "$cli" curve lossless.bpr --type 1 -o out.csv
+row "new: a passive radiator still to be filled in is saved with a warning" 0 \
+  "warning: pr.bpr: to be simulated the design needs more: passive radiator Vas must be greater than 0" none \
+  "$cli" new "$drivers/sample_w250.bdr" --box pr --name R -o pr.bpr
 row "a filter its guard rejects is a load warning" 0 "warning: filter.bpr: filter 1" none "$cli" curve filter.bpr --type 1
 row "align: a driver without Fs" 1 "error: nofs.bdr: the driver has no Fs" none "$cli" align nofs.bdr --box vented
 row "new: a driver without Fs" 1 "error: nofs.bdr: the driver has no Fs" absent:out.bpr \
@@ -180,21 +190,27 @@ row "curve: a folder as the project" 1 "error: folder: is a directory" absent:ou
 row "driver: a folder" 1 "error: folder: is a directory" none "$cli" driver folder
 cp P.bpr $'latin1-caf\xe9.bpr'
 row "a project whose name is not UTF-8" 0 "" none "$cli" curve $'latin1-caf\xe9.bpr' --type 1 --points 2
-if [ "$(id -u)" -ne 0 ]; then
-  cp P.bpr locked.bpr && chmod 000 locked.bpr
-  row "a project that cannot be read says why" 1 "error: locked.bpr: Permission denied" none "$cli" curve locked.bpr --type 1
-else
-  echo "skipped: a file without read permission (root reads every file)"
-fi
+cp P.bpr locked.bpr && chmod 000 locked.bpr
+as_user=()  # root reads every file: the case runs as an ordinary user
+[ "$(id -u)" -eq 0 ] && chmod 755 "$work" "$work/files" && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent)
+row "a project that cannot be read says why" 1 "error: locked.bpr: Permission denied" none "${as_user[@]}" "$cli" curve locked.bpr --type 1
 
 # Settings and options.
 row "settings.ini with an inverted plot range" 0 "warning: $work/badsettings/Documents/Bextor/settings/settings.ini: [Settings.Plot.Limits] FreqStart=500 is not below FreqEnd=50" \
   none env HOME="$work/badsettings" "$cli" curve P.bpr --type 1 --points 2
 row "--points above a million" 2 "error: --points: 1000001 is outside 2..1000000" none "$cli" curve P.bpr --type 1 --points 1000001
-row "--from 0" 2 "error: --from: must be greater than 0" none "$cli" curve P.bpr --type 1 --from 0
+row "--from 0" 2 "error: --from: 0 is outside 0.001..1000000" none "$cli" curve P.bpr --type 1 --from 0
+row "--from and --to so far apart that the steps overflow" 2 "error: --from: 1e-300 is outside 0.001..1000000" none \
+  "$cli" curve P.bpr --type 1 --from 1e-300 --to 1e300
+row "--points in hexadecimal" 2 "error: --points: '0x10' is not a whole number" none "$cli" curve P.bpr --type 1 --points 0x10
+row "-o an empty name" 2 "error: -o: the file name is empty" none "$cli" curve P.bpr --type 1 -o ""
+row "new -o -" 2 "error: -o: new writes a project file" none "$cli" new "$drivers/sample_w250.bdr" --box closed --name Q -o -
+row "air: a pressure in kPa" 2 "error: air at 101.3 Pa has no usable density" none "$cli" air --pressure 101.3
+row "help into a full standard output" 1 "error: standard output: No space left on device" none bash -c '"$0" --help >/dev/full' "$cli"
 row "--from negative" 2 "error: --from: -5 is outside" none "$cli" curve P.bpr --type 1 --from -5
-row "--to overflowing" 2 "error: " none "$cli" curve P.bpr --type 1 --to 1e400
+row "--to overflowing" 2 "error: --to: '1e400' is not a number" none "$cli" curve P.bpr --type 1 --to 1e400
 row "--from above --to" 2 "error: --from 300 is not below --to 200" none "$cli" curve P.bpr --type 1 --from 300 --to 200
+row "--from above the plot range's end" 2 "error: --from 600 is not below the plot range's end 500 Hz" none "$cli" curve P.bpr --type 1 --from 600
 row "air: pressure 0" 2 "error: --pressure: must be greater than 0 Pa" none "$cli" air --pressure 0
 row "air: temperature 400 K" 2 "error: --temperature: 400 is outside 174..373" none "$cli" air --temperature 400
 row "--drivers 0" 2 "error: --drivers: 0 is outside 1..100" none "$cli" align "$drivers/sample_w250.bdr" --box closed --drivers 0
