@@ -72,8 +72,14 @@ printf '[Box]\r\nBType=0\r\n[Filters]\r\nCount=1\r\nfilter0type=42\r\n' > "$home
 out=$("$cli" curve "$home/bad.bpr" --type 1 -o "$home/never.csv" 2>&1)
 check "an unreadable project is an error and writes nothing" test $? -ne 0 -a ! -e "$home/never.csv"
 check "... naming what is wrong" grep -q "bad.bpr: Filter class not found!" <<<"$out"
-out=$("$cli" curve "$data/project_old.bpr" --type 1 --points 3)
-check "an older hand-written project plots" test "$(grep -c '^[0-9]' <<<"$out")" -eq 3
+# An older hand-written file is read (decimal commas, missing keys); without loss values
+# its vented box cannot be simulated, and the error says so instead of printing zeros.
+out=$("$cli" curve "$data/project_old.bpr" --type 1 --points 3 2>&1)
+check "an older hand-written project without losses is refused" test $? -eq 1
+check "... naming the project" grep -q "project_old.bpr: " <<<"$out"
+sed 's/^Vr=0,045/Vr=0,045\nQlr=10\nQar=100\nQpr=100/' "$data/project_old.bpr" >"$home/old_with_losses.bpr"
+out=$("$cli" curve "$home/old_with_losses.bpr" --type 1 --points 3)
+check "an older hand-written project with losses plots" test "$(grep -c '^[0-9]' <<<"$out")" -eq 3
 
 section=$("$cli" driver "$drivers/sample_h200.bdr")
 check "driver prints the section" grep -q '^Brand=Bextor Sample' <<<"$section"
