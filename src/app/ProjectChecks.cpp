@@ -1,6 +1,7 @@
 #include "ProjectChecks.h"
 
 #include "app/Project.h"
+#include "common/NumberFormat.h"
 #include "simulation/AirProperties.h"
 #include "simulation/BoxMath.h"
 
@@ -149,11 +150,27 @@ const TBoxRequirement kBoxRequirements[] = {
      "passive radiator Qms must be greater than 0"},
     {kRadiator, [](const TBox& b) { return b.PassiveRadiator.Sd > 0.0; }, "passive radiator Sd must be greater than 0"},
     {kAllTypes, [](const TBox& b) { return b.Nd >= 1; }, "number of drivers must be at least 1"},
+    // The routines divide by each loss Q (a leak of Q 0 is a short circuit).
+    {kAllTypes, [](const TBox& b) { return b.Qlr > 0.0; }, "rear chamber leakage Q (Qlr) must be greater than 0"},
+    {kAllTypes, [](const TBox& b) { return b.Qar > 0.0; }, "rear chamber absorption Q (Qar) must be greater than 0"},
+    {kRearPort, [](const TBox& b) { return b.Qpr > 0.0; }, "rear port loss Q (Qpr) must be greater than 0"},
+    {kFrontChamber, [](const TBox& b) { return b.Qlf > 0.0; }, "front chamber leakage Q (Qlf) must be greater than 0"},
+    {kFrontChamber, [](const TBox& b) { return b.Qaf > 0.0; },
+     "front chamber absorption Q (Qaf) must be greater than 0"},
+    {kFrontChamber, [](const TBox& b) { return b.Qpf > 0.0; }, "front port loss Q (Qpf) must be greater than 0"},
+    {kFrontChamber, [](const TBox& b) { return b.Qiclfr > 0.0; },
+     "leakage Q between front and rear chamber (Qiclfr) must be greater than 0"},
+    {kAllTypes, [](const TBox& b) { return b.d > 0.0; }, "listening distance must be greater than 0"},
 };
 
 std::string BoxProblem(const TBox& box) {
   for (const auto& requirement : kBoxRequirements)
     if (UsedBy(requirement.BoxTypes, box.BType) && !requirement.Met(box)) return requirement.Reason;
+  return {};
+}
+
+std::string SignalProblem(const TSignalSource& signal) {
+  if (!(signal.P > 0.0)) return "input power must be greater than 0";
   return {};
 }
 
@@ -167,6 +184,55 @@ std::string RoutineProblem(TProject& project) {
   return "the driver's parameters give no usable model in this box";
 }
 
+// A quantity every box type computes, and whether the driver's data let the plots show it.
+struct TProbe {
+  int Kind;
+  const char* Name;
+  bool (*Shown)(const TDriverSimulation& sim);
+};
+
+const TProbe kProbes[] = {
+    {skTransfer, "transfer function", [](const TDriverSimulation&) { return true; }},
+    {skSPL, "SPL", [](const TDriverSimulation&) { return true; }},
+    {skImpedance, "impedance", [](const TDriverSimulation& sim) { return sim.CanShowImpedance; }},
+    {skExcursion, "cone excursion", [](const TDriverSimulation& sim) { return sim.CanShowExcursion; }},
+};
+
+// The nominal third-octave band centres of the audio band, Hz.
+constexpr double kProbeFrequencies[] = {10,   12.5, 16,   20,   25,   31.5, 40,    50,    63,    80,    100,   125,
+                                        160,  200,  250,  315,  400,  500,  630,   800,   1000,  1250,  1600,  2000,
+                                        2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+
+// The first probe frequency at which the prepared `routine` gives `probe` no magnitude the
+// plots can show.
+std::string ProbeProblem(TBoxSimFunc& routine, const TProbe& probe, TProject& project) {
+  for (double f : kProbeFrequencies) {
+    project.Signal.Freq = f;
+    const double magnitude = Magnitude(routine(skEvaluate, project));
+    if (magnitude > 0.0 && std::isfinite(magnitude)) continue;
+    return std::string("the design's values are too extreme: its ") + probe.Name + " at " +
+           FormatGeneral(f, DecimalSeparator()).value_or("?") + " Hz " +
+           (magnitude > 0.0 ? "is too large to compute" : "is 0");
+  }
+  return {};
+}
+
+// Values that are each in range can still multiply to 0 or beyond the largest number
+// (a volume of 1e300 m³, a voice coil 1e300 K above the air). The plots show the
+// magnitude of each result, so every probed quantity must have a finite, non-zero one.
+std::string ResultProblem(TProject& project) {
+  const auto routine = BoxMath_GetFunc(project.Box.BType);
+  const double frequency = project.Signal.Freq;
+  std::string problem;
+  for (const TProbe& probe : kProbes) {
+    (*routine)(probe.Kind, project);
+    if (probe.Shown(project.Driver.Sim)) problem = ProbeProblem(*routine, probe, project);
+    if (!problem.empty()) break;
+  }
+  project.Signal.Freq = frequency;
+  return problem;
+}
+
 }  // namespace
 
 std::string SimulationProblem(TProject& project) {
@@ -177,7 +243,9 @@ std::string SimulationProblem(TProject& project) {
   if (problem.empty()) problem = AirProblem(project.Box);
   if (problem.empty()) problem = DriverProblem(project.Driver.Data);
   if (problem.empty()) problem = BoxProblem(project.Box);
+  if (problem.empty()) problem = SignalProblem(project.Signal);
   if (problem.empty()) problem = RoutineProblem(project);
+  if (problem.empty()) problem = ResultProblem(project);
   return problem;
 }
 

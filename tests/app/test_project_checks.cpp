@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr const char* kTransferIs0 = "the design's values are too extreme: its transfer function at 10 Hz is 0";
 
 struct TCase {
   const char* Name;
@@ -98,23 +99,127 @@ const TCase kCases[] = {
     {"radiator: no Sd", btPassiveRadiator, [](TProject& p) { p.Box.PassiveRadiator.Sd = 0.0; },
      "passive radiator Sd must be greater than 0"},
     {"no drivers", btBandpass6, [](TProject& p) { p.Box.Nd = 0; }, "number of drivers must be at least 1"},
+    // Loss Qs, where the box type divides by them; a very large Q is a lossless chamber.
+    {"vented: no leakage Q", btVented, [](TProject& p) { p.Box.Qlr = 0.0; },
+     "rear chamber leakage Q (Qlr) must be greater than 0"},
+    {"closed: negative absorption Q", btClosed, [](TProject& p) { p.Box.Qar = -100.0; },
+     "rear chamber absorption Q (Qar) must be greater than 0"},
+    {"vented: no port loss Q", btVented, [](TProject& p) { p.Box.Qpr = 0.0; },
+     "rear port loss Q (Qpr) must be greater than 0"},
+    {"closed: Qpr is no input", btClosed, [](TProject& p) { p.Box.Qpr = 0.0; }, ""},
+    {"4th-order: sealed rear has no port Q", btBandpass4, [](TProject& p) { p.Box.Qpr = 0.0; }, ""},
+    {"4th-order: no front leakage Q", btBandpass4, [](TProject& p) { p.Box.Qlf = 0.0; },
+     "front chamber leakage Q (Qlf) must be greater than 0"},
+    {"4th-order: no leak Q between the chambers", btBandpass4, [](TProject& p) { p.Box.Qiclfr = 0.0; },
+     "leakage Q between front and rear chamber (Qiclfr) must be greater than 0"},
+    {"6th-order: no rear leakage Q", btBandpass6, [](TProject& p) { p.Box.Qlr = 0.0; },
+     "rear chamber leakage Q (Qlr) must be greater than 0"},
+    {"6th-order: no front port loss Q", btBandpass6, [](TProject& p) { p.Box.Qpf = 0.0; },
+     "front port loss Q (Qpf) must be greater than 0"},
+    {"ABC: no front absorption Q", btABC, [](TProject& p) { p.Box.Qaf = 0.0; },
+     "front chamber absorption Q (Qaf) must be greater than 0"},
+    {"radiator: no leakage Q", btPassiveRadiator, [](TProject& p) { p.Box.Qlr = 0.0; },
+     "rear chamber leakage Q (Qlr) must be greater than 0"},
+    {"vented: front Qs are no input", btVented, [](TProject& p) { p.Box.Qlf = p.Box.Qaf = p.Box.Qiclfr = 0.0; }, ""},
+    {"6th-order: lossless chambers", btBandpass6,
+     [](TProject& p) { p.Box.Qlr = p.Box.Qar = p.Box.Qpr = p.Box.Qlf = p.Box.Qaf = p.Box.Qpf = 1e300; }, ""},
+    // Where the sound is measured and what drives it.
+    {"listening distance 0", btClosed, [](TProject& p) { p.Box.d = 0.0; }, "listening distance must be greater than 0"},
+    {"negative listening distance", btABC, [](TProject& p) { p.Box.d = -1.0; },
+     "listening distance must be greater than 0"},
+    {"no input power", btVented, [](TProject& p) { p.Signal.P = 0.0; }, "input power must be greater than 0"},
+    {"negative input power", btBandpass4, [](TProject& p) { p.Signal.P = -1.0; }, "input power must be greater than 0"},
     // What only the routine finds.
     {"negative drive resistance", btClosed, [](TProject& p) { p.Signal.Rg = -7.0; },
      "the resistance of the drive circuit (Re, Rg and the voice-coil heating) must be greater than 0"},
     {"negative added mass", btVented, [](TProject& p) { p.Box.Med = -1.0; },
      "the driver's parameters give no usable model in this box"},
+    // Values each in range whose results are 0 or too large to compute.
+    {"vented: 1e300 m³", btVented, [](TProject& p) { p.Box.Vr = 1e300; }, kTransferIs0},
+    {"closed: 1e-300 m³", btClosed, [](TProject& p) { p.Box.Vr = 1e-300; }, kTransferIs0},
+    {"vented: tuned to 1e300 Hz", btVented, [](TProject& p) { p.Box.Fr = 1e300; }, kTransferIs0},
+    {"4th-order: 1e300 m³ in front", btBandpass4, [](TProject& p) { p.Box.Vf = 1e300; }, kTransferIs0},
+    {"closed: 1e300 kg added", btClosed, [](TProject& p) { p.Box.Med = 1e300; }, kTransferIs0},
+    {"vented: driver Vas 1e300 m³", btVented, [](TProject& p) { p.Driver.Data.Vas = 1e300; }, kTransferIs0},
+    {"vented: leakage Q 1e-300", btVented, [](TProject& p) { p.Box.Qlr = 1e-300; }, kTransferIs0},
+    {"closed: voice coil 1e300 K above the air", btClosed, [](TProject& p) { p.Box.dTVC = 1e300; },
+     "the design's values are too extreme: its impedance at 10 Hz is too large to compute"},
+    {"vented: listening distance 1e300 m", btVented, [](TProject& p) { p.Box.d = 1e300; },
+     "the design's values are too extreme: its SPL at 10 Hz is 0"},
+    {"closed: 1e300 W", btClosed, [](TProject& p) { p.Signal.P = 1e300; },
+     "the design's values are too extreme: its SPL at 40 Hz is too large to compute"},
+    {"closed: 1e30 m³ computes", btClosed, [](TProject& p) { p.Box.Vr = 1e30; }, ""},
+    {"vented: 1e30 kg added computes", btVented, [](TProject& p) { p.Box.Med = 1e30; }, ""},
 };
+
+// Empty when the routine of the project's box type prepares and, over the audio band, gives
+// the transfer function, the SPL and (where the driver's data allow them) the impedance and
+// the cone excursion a finite, non-zero magnitude; otherwise what fails.
+std::string UnusableResult(TProject& project) {
+  const auto routine = BoxMath_GetFunc(project.Box.BType);
+  for (int kind : {skTransfer, skSPL, skImpedance, skExcursion}) {
+    (*routine)(kind, project);
+    if (!routine->Prepared()) return "not prepared";
+    const TDriverSimulation& sim = project.Driver.Sim;
+    if ((kind == skImpedance && !sim.CanShowImpedance) || (kind == skExcursion && !sim.CanShowExcursion)) continue;
+    for (int i = 0; i <= 100; ++i) {
+      project.Signal.Freq = 10.0 * std::pow(2000.0, i / 100.0);  // 10 Hz .. 20 kHz
+      const double magnitude = Magnitude((*routine)(skEvaluate, project));
+      if (!(magnitude > 0.0 && std::isfinite(magnitude)))
+        return "kind " + std::to_string(kind) + " at " + std::to_string(project.Signal.Freq) + " Hz";
+    }
+  }
+  return {};
+}
 
 TEST(SimulationProblem, NamesTheFirstReasonAndAgreesWithTheEngine) {
   for (const TCase& c : kCases) {
     auto project = test::Design(c.BoxType);
     c.Change(*project);
+    project->Signal.Freq = 123.0;
     EXPECT_EQ(SimulationProblem(*project), c.Reason) << c.Name;
-    // Whenever no reason is given, the routine prepares (so whenever it does not, one is).
+    EXPECT_EQ(project->Signal.Freq, 123.0) << c.Name;  // the working frequency is kept
+    // Whenever no reason is given, the routine prepares and gives usable values.
     if (*c.Reason == '\0') {
-      const auto routine = BoxMath_GetFunc(project->Box.BType);
-      (*routine)(skTransfer, *project);
-      EXPECT_TRUE(routine->Prepared()) << c.Name;
+      EXPECT_EQ(UnusableResult(*project), "") << c.Name;
+    }
+  }
+}
+
+TEST(SimulationProblem, ExtremeValuesHaveAReasonOrUsableResults) {
+  // Every box type with each value the routines read set to extremes of either sign of
+  // the exponent: a project without a reason gives usable values across the audio band.
+  const std::function<void(TProject&, double)> changes[] = {
+      [](TProject& p, double v) { p.Box.Vr = v; },     [](TProject& p, double v) { p.Box.Fr = v; },
+      [](TProject& p, double v) { p.Box.Vf = v; },     [](TProject& p, double v) { p.Box.Ff = v; },
+      [](TProject& p, double v) { p.Box.Qlr = v; },    [](TProject& p, double v) { p.Box.Qar = v; },
+      [](TProject& p, double v) { p.Box.Qpr = v; },    [](TProject& p, double v) { p.Box.Qlf = v; },
+      [](TProject& p, double v) { p.Box.Qaf = v; },    [](TProject& p, double v) { p.Box.Qpf = v; },
+      [](TProject& p, double v) { p.Box.Qiclfr = v; }, [](TProject& p, double v) { p.Box.Med = v; },
+      [](TProject& p, double v) { p.Box.dTVC = v; },   [](TProject& p, double v) { p.Box.d = v; },
+      [](TProject& p, double v) { p.Box.T = v; },      [](TProject& p, double v) { p.Box.p = v; },
+      [](TProject& p, double v) { p.Box.Sdiport = v; }, [](TProject& p, double v) { p.Box.IntraVent.len = v; },
+      [](TProject& p, double v) { p.Signal.P = v; },   [](TProject& p, double v) { p.Signal.Rg = v; },
+      [](TProject& p, double v) { p.Driver.Data.Fs = v; }, [](TProject& p, double v) { p.Driver.Data.Vas = v; },
+      [](TProject& p, double v) { p.Driver.Data.Qes = v; }, [](TProject& p, double v) { p.Driver.Data.Qms = v; },
+      [](TProject& p, double v) { p.Driver.Data.Re = v; }, [](TProject& p, double v) { p.Driver.Data.BL = v; },
+      [](TProject& p, double v) { p.Driver.Data.Sd = v; }, [](TProject& p, double v) { p.Driver.Data.Le = v; },
+      [](TProject& p, double v) { p.Box.PassiveRadiator.Vas = v; },
+      [](TProject& p, double v) { p.Box.PassiveRadiator.fs = v; },
+      [](TProject& p, double v) { p.Box.PassiveRadiator.Qms = v; },
+      [](TProject& p, double v) { p.Box.PassiveRadiator.Sd = v; },
+      [](TProject& p, double v) { p.Box.PassiveRadiator.Me = v; },
+  };
+  for (int type = btClosed; type <= btABC; ++type) {
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+      for (double value : {1e300, 1e-300, 1e150, 1e-150, 1e30, 1e-30}) {
+        auto project = test::Design(type);
+        project->Options.VCInd = true;
+        changes[i](*project, value);
+        if (SimulationProblem(*project).empty()) {
+          EXPECT_EQ(UnusableResult(*project), "") << "type " << type << " change " << i << " value " << value;
+        }
+      }
     }
   }
 }
