@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 #include <pwd.h>
@@ -35,31 +34,66 @@ std::string WithSeparator(std::string folder) {
 
 void CreateFolder(const std::string& folder) { QDir().mkpath(QString::fromStdString(folder)); }
 
-QByteArray ReadWholeFile(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Puts the delivered default unit choices into the settings folder, where the options
 // dialog's reset to metric finds them; a copy that differs from the delivered file (an
-// older program version) is replaced.
-void InstallDefaultUnitChoices(const std::string& shared_folder, const std::string& settings_folder) {
-  const QByteArray delivered = ReadWholeFile(shared_folder + kDefaultUnitChoices);
-  if (delivered.isEmpty() || ReadWholeFile(settings_folder + kDefaultUnitChoices) == delivered) return;
-  WriteFileAtomically(settings_folder + kDefaultUnitChoices,
-                      std::string(delivered.constData(), static_cast<std::size_t>(delivered.size())));
+// older program version) is replaced, one that cannot be read is left alone. The failure,
+// if any, as "path: reason; consequence".
+std::optional<std::string> InstallDefaultUnitChoices(const std::string& shared_folder,
+                                                     const std::string& settings_folder) {
+  const std::string delivered_path = shared_folder + kDefaultUnitChoices;
+  const std::string installed_path = settings_folder + kDefaultUnitChoices;
+  const auto not_installed = [](const std::string& path, const std::string& reason) {
+    return path + ": " + reason + "; the default unit choices were not installed";
+  };
+  std::string delivered, installed, error;
+  switch (ReadWholeFile(delivered_path, delivered, error)) {
+    case TReadResult::Missing: return std::nullopt;
+    case TReadResult::Failed: return not_installed(delivered_path, error);
+    case TReadResult::Read: break;
+  }
+  switch (ReadWholeFile(installed_path, installed, error)) {
+    case TReadResult::Failed: return not_installed(installed_path, error);
+    case TReadResult::Read:
+      if (installed == delivered) return std::nullopt;
+      break;
+    case TReadResult::Missing: break;
+  }
+  if (!WriteFileAtomically(installed_path, delivered, &error)) return not_installed(installed_path, error);
+  return std::nullopt;
 }
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Copies `from` to `to` whole or not at all; otherwise "path: reason" of the file that failed.
+std::optional<std::string> CopyFailure(const std::string& from, const std::string& to) {
+  std::string bytes, error;
+  if (ReadWholeFile(from, bytes, error) != TReadResult::Read) return from + ": " + error;
+  if (!WriteFileAtomically(to, bytes, &error)) return to + ": " + error;
+  return std::nullopt;
+}
+
 // A new user's folder without any `extension` file gets the examples delivered with the
-// program in `samples_folder` (sample drivers, example projects).
-void InstallSamples(const std::string& samples_folder, const std::string& target_folder, const char* extension) {
+// program in `samples_folder` (sample drivers, example projects), all of them or none: on
+// the first file that fails, those already copied are removed again, so the folder stays
+// empty and the next start tries again. The failure as "path: reason; consequence".
+std::optional<std::string> InstallSamples(const std::string& samples_folder, const std::string& target_folder,
+                                          const char* extension, const char* what) {
   const QStringList pattern{QStringLiteral("*") + QLatin1String(extension)};
-  if (!QDir(QString::fromStdString(target_folder)).entryList(pattern, QDir::Files).isEmpty()) return;
+  if (!QDir(QString::fromStdString(target_folder)).entryList(pattern, QDir::Files).isEmpty()) return std::nullopt;
   const QDir samples(QString::fromStdString(samples_folder));
-  for (const QString& name : samples.entryList(pattern, QDir::Files))
-    QFile::copy(samples.filePath(name), QString::fromStdString(target_folder) + name);
+  std::vector<std::string> installed;
+  for (const QString& name : samples.entryList(pattern, QDir::Files)) {
+    const std::string target = target_folder + name.toStdString();
+    if (const auto failure = CopyFailure(samples.filePath(name).toStdString(), target)) {
+      for (const auto& path : installed) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+      }
+      return *failure + "; the " + what + " were not installed (the next start tries again)";
+    }
+    installed.push_back(target);
+  }
+  return std::nullopt;
 }
 
 bool NameLess(const TPropInfo& a, const TPropInfo& b) {
@@ -197,9 +231,11 @@ TSettings::TSettings(const std::string& documents_folder, const std::string& sha
       FSettingsFolder(WithSeparator(FUserFolder + "settings")) {
   for (const auto* folder : {&FUserFolder, &FProjectsFolder, &FDriversFolder, &FSettingsFolder})
     CreateFolder(*folder);
-  InstallDefaultUnitChoices(FAllUsersFolder, FSettingsFolder);
-  InstallSamples(FAllUsersFolder + "drivers", FDriversFolder, ".bdr");
-  InstallSamples(FAllUsersFolder + "projects", FProjectsFolder, ".bpr");
+  for (const auto& failure :
+       {InstallDefaultUnitChoices(FAllUsersFolder, FSettingsFolder),
+        InstallSamples(FAllUsersFolder + "drivers", FDriversFolder, ".bdr", "sample drivers"),
+        InstallSamples(FAllUsersFolder + "projects", FProjectsFolder, ".bpr", "example projects")})
+    if (failure) FInstallFailures.push_back(*failure);
 }
 
 std::vector<TPropInfo> TSettings::PublishedProperties() {
@@ -208,7 +244,8 @@ std::vector<TPropInfo> TSettings::PublishedProperties() {
 }
 
 std::vector<std::string> TSettings::LoadSettings() {
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings = std::move(FInstallFailures);  // reported once
+  FInstallFailures.clear();
   try {
     const TIniFile ini(SettingsFileName());
     ReadPropertiesFromIni(ini, *this, "Settings", warnings);

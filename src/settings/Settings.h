@@ -93,7 +93,9 @@ public:
   // folder, creates the four user folders (with their parents; failures are not reported)
   // installs the delivered default unit choices into the settings folder, and copies the
   // sample drivers into a drivers folder that holds no driver yet and the example projects
-  // into a projects folder that holds no project yet.
+  // into a projects folder that holds no project yet, each set whole or not at all (an empty
+  // folder is tried again at the next start). What could not be installed (a full disk, an
+  // unreadable file) is kept for LoadSettings.
   TSettings();
   // The same with explicit folders (each ending with the path separator or not).
   TSettings(const std::string& documents_folder, const std::string& shared_data_folder);
@@ -101,7 +103,10 @@ public:
   std::string ClassName() const override { return "TSettings"; }
   std::vector<TPropInfo> PublishedProperties() override;
 
-  // Reads "settings.ini". A missing file or key keeps the default. A value that does not
+  // First, once, what the constructor could not install, one warning each for the default
+  // unit choices, the sample drivers and the example projects ("path: No space left on
+  // device; the sample drivers were not installed (the next start tries again)"). Then
+  // reads "settings.ini". A missing file or key keeps the default. A value that does not
   // parse (either decimal mark is accepted) keeps its value and is reported once in the
   // returned warnings, as is a file that cannot be read; loading goes on. A value outside
   // its sense (an air temperature outside the options dialog's range, a humidity outside
@@ -126,6 +131,9 @@ public:
   TPlot Plot;
   std::int32_t ExcursionScaling = 1;  // amplitude scale index: 0 rms, 1 peak, 2 p-p
   std::int32_t VelocityScaling = 1;
+
+private:
+  std::vector<std::string> FInstallFailures;  // what the constructor could not install
 };
 
 // The user's documents folder, and the shared program-data folder next to the program

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace bextor {
 namespace {
@@ -65,6 +66,55 @@ TEST_F(SettingsTest, EmptyUserFoldersReceiveTheDeliveredExamples) {
     const TSettings second(documents.Path(), shared_.Path());  // not empty: left alone
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(second.*c.target + "two" + c.extension)));
   }
+}
+
+// Names of everything in `folder`, hidden and special files included, sorted.
+QStringList FolderEntries(const std::string& folder) {
+  return QDir(QString::fromStdString(folder))
+      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+TEST_F(SettingsTest, OnAFullDiskNothingIsHalfInstalledAndEachFailureIsReportedOnce) {
+  // Writes are limited to 1 KiB: the small examples fit, the 10 KiB ones do not.
+  const std::string small(100, 's'), large(10 * 1024, 'L');
+  WriteFile(shared_.File("unitindex_default_metric.dat"), large);
+  for (const char* folder : {"drivers", "projects"}) {
+    QDir().mkpath(QString::fromStdString(shared_.File(folder)));
+    const std::string extension = folder == std::string("drivers") ? ".bdr" : ".bpr";
+    WriteFile(shared_.File(std::string(folder) + "/a_small" + extension), small);
+    WriteFile(shared_.File(std::string(folder) + "/b_large" + extension), large);
+    WriteFile(shared_.File(std::string(folder) + "/c_small" + extension), small);
+  }
+  const test::TTempFolder documents;
+  const std::string settings_folder = documents.Path() + "Bextor/settings/";
+  QDir().mkpath(QString::fromStdString(settings_folder));
+  WriteFile(settings_folder + "unitindex_default_metric.dat", "of an older version");
+
+  std::unique_ptr<TSettings> settings;
+  {
+    const test::TFileSizeLimit limit(1024);
+    settings = std::make_unique<TSettings>(documents.Path(), shared_.Path());
+  }
+  const std::vector<std::string> expected = {
+      settings_folder + "unitindex_default_metric.dat: File too large; the default unit choices were not installed",
+      settings->FDriversFolder + "b_large.bdr: File too large; the sample drivers were not installed (the next start "
+                                 "tries again)",
+      settings->FProjectsFolder + "b_large.bpr: File too large; the example projects were not installed (the next "
+                                  "start tries again)"};
+  EXPECT_EQ(settings->LoadSettings(), expected);
+  EXPECT_EQ(settings->LoadSettings(), std::vector<std::string>{});  // once
+  // The old copy stays byte for byte; no example and no temporary file is left behind.
+  EXPECT_EQ(ReadFile(settings_folder + "unitindex_default_metric.dat"), "of an older version");
+  EXPECT_EQ(FolderEntries(settings_folder), QStringList{"unitindex_default_metric.dat"});
+  EXPECT_EQ(FolderEntries(settings->FDriversFolder), QStringList{});
+  EXPECT_EQ(FolderEntries(settings->FProjectsFolder), QStringList{});
+
+  // With room on the disk the next start installs everything.
+  TSettings next(documents.Path(), shared_.Path());
+  EXPECT_EQ(next.LoadSettings(), std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(settings_folder + "unitindex_default_metric.dat"), large);
+  EXPECT_EQ(FolderEntries(next.FDriversFolder), (QStringList{"a_small.bdr", "b_large.bdr", "c_small.bdr"}));
+  EXPECT_EQ(ReadFile(next.FProjectsFolder + "b_large.bpr"), large);
 }
 
 TEST_F(SettingsTest, WithoutAFileTheDefaultsHold) {
