@@ -34,6 +34,13 @@ std::string WithSeparator(std::string folder) {
 
 void CreateFolder(const std::string& folder) { QDir().mkpath(QString::fromStdString(folder)); }
 
+// A user folder that could not be created gets nothing installed, and like its creation
+// that is not reported (a home folder that cannot be written would warn on every start).
+bool FolderExists(const std::string& folder) {
+  std::error_code error;
+  return std::filesystem::is_directory(folder, error);
+}
+
 // Puts the delivered default unit choices into the settings folder, where the options
 // dialog's reset to metric finds them; a copy that differs from the delivered file (an
 // older program version) is replaced, one that cannot be read is left alone. The failure,
@@ -42,6 +49,7 @@ std::optional<std::string> InstallDefaultUnitChoices(const std::string& shared_f
                                                      const std::string& settings_folder) {
   const std::string delivered_path = shared_folder + kDefaultUnitChoices;
   const std::string installed_path = settings_folder + kDefaultUnitChoices;
+  if (!FolderExists(settings_folder)) return std::nullopt;
   const auto not_installed = [](const std::string& path, const std::string& reason) {
     return path + ": " + reason + "; the default unit choices were not installed";
   };
@@ -78,6 +86,7 @@ std::optional<std::string> CopyFailure(const std::string& from, const std::strin
 // empty and the next start tries again. The failure as "path: reason; consequence".
 std::optional<std::string> InstallSamples(const std::string& samples_folder, const std::string& target_folder,
                                           const char* extension, const char* what) {
+  if (!FolderExists(target_folder)) return std::nullopt;
   const QStringList pattern{QStringLiteral("*") + QLatin1String(extension)};
   if (!QDir(QString::fromStdString(target_folder)).entryList(pattern, QDir::Files).isEmpty()) return std::nullopt;
   const QDir samples(QString::fromStdString(samples_folder));

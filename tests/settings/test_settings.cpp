@@ -117,6 +117,18 @@ TEST_F(SettingsTest, OnAFullDiskNothingIsHalfInstalledAndEachFailureIsReportedOn
   EXPECT_EQ(ReadFile(next.FProjectsFolder + "b_large.bpr"), large);
 }
 
+TEST_F(SettingsTest, UserFoldersThatCannotBeMadeGetNothingAndNoWarning) {
+  WriteFile(shared_.File("unitindex_default_metric.dat"), "delivered");
+  QDir().mkpath(QString::fromStdString(shared_.File("drivers")));
+  WriteFile(shared_.File("drivers/one.bdr"), "[Driver]\r\n");
+  const test::TTempFolder home;
+  WriteFile(home.File("Documents"), "a file where the documents folder should be");
+  TSettings settings(home.File("Documents"), shared_.Path());
+  for (const std::string& warning : settings.LoadSettings())  // settings.ini and unitindex.dat may say why
+    EXPECT_EQ(warning.find("installed"), std::string::npos) << warning;
+  EXPECT_EQ(ReadFile(home.File("Documents")), "a file where the documents folder should be");
+}
+
 TEST_F(SettingsTest, WithoutAFileTheDefaultsHold) {
   EXPECT_TRUE(settings_.LoadSettings().empty());
   const TLimits& limits = settings_.Plot.Limits;
