@@ -31,6 +31,9 @@ sed 's/^Vr=.*/Vr=NaN/' P.bpr >nan.bpr
 sed 's/^Fs=.*/Fs=0/' P.bpr >fs0.bpr
 sed 's/^T=.*/T=0/' P.bpr >t0.bpr
 sed 's/^Qlr=.*/Qlr=0/' P.bpr >lossless.bpr
+# An intra-chamber port longer than the universe: no air moves through it.
+awk '/^\[/{intra = /VentIntra/} intra && /^len=/{print "len=1e300\r"; next} {print}' \
+  "$(dirname "$cli")/../share/bextor/projects/ABC box C250.bpr" >endless.bpr
 awk '/^\[Box\]/{skip=1; next} /^\[/{skip=0} !skip' P.bpr >nobox.bpr
 awk '/^\[Driver\]/{skip=1; next} /^\[/{skip=0} !skip' P.bpr >nodriver.bpr
 grep -av -e '^Re=' -e '^BL=' -e '^Qes=' P.bpr >noimpedance.bpr
@@ -169,8 +172,10 @@ row "curve: a plot type the box does not have" 1 "error: P.bpr: plot type 12 (Fr
 row "plot: a plot type one of the boxes does not have" 0 "warning: P.bpr: plot type 12 (Front port - Gain) does not apply to a vented box" \
   none "$cli" plot P.bpr B.bpr --type 12 -o out12.png
 row "plot: a plot type none of the boxes has" 1 "warning: P.bpr: plot type 12" absent:out.png "$cli" plot P.bpr --type 12 -o out.png
-row "a design whose simulation gives nothing" 1 "error: lossless.bpr: the simulation gives no value for plot type 1 at any frequency" \
+row "a design without a leakage loss" 1 "error: lossless.bpr: rear chamber leakage Q (Qlr) must be greater than 0" \
   absent:out.csv "$cli" curve lossless.bpr --type 1 -o out.csv
+row "a curve that is zero at every frequency" 1 "error: endless.bpr: the simulation gives no value for plot type 21 at any frequency" \
+  absent:out.csv "$cli" curve endless.bpr --type 21 -o out.csv
 row "new: a passive radiator still to be filled in is saved with a warning" 0 \
   "warning: pr.bpr: to be simulated the design needs more: passive radiator Vas must be greater than 0" none \
   "$cli" new "$drivers/sample_w250.bdr" --box pr --name R -o pr.bpr
