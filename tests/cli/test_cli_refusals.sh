@@ -17,6 +17,7 @@ mkdir -p "$HOME" "$work/run" "$work/files"
 cd "$work/files"
 failures=0
 fail() { echo "FAILED: $1"; failures=$((failures + 1)); }
+slowest=0 slowest_name="" largest=0
 
 # --- fixtures, made here ---------------------------------------------------------------
 "$cli" --version >/dev/null  # creates the folders and installs the sample drivers
@@ -77,7 +78,7 @@ row() {
   local path="${check#*:}" before=""
   case "$check" in same:*) before=$(sha256sum "$path" 2>/dev/null) ;; esac
   local listing_before; listing_before=$(ls -A)
-  /usr/bin/time -f '%M' -o "$work/run/rss" timeout 10 "$@" >"$work/run/stdout" 2>"$work/run/stderr"
+  /usr/bin/time -f '%M %e' -o "$work/run/rss" timeout 10 "$@" >"$work/run/stdout" 2>"$work/run/stderr"
   local status=$?
   local first; first=$(head -n 1 "$work/run/stderr")
   local ok=1
@@ -87,8 +88,11 @@ row() {
   else
     [[ "$first" == "$want_message"* ]] || { ok=0; echo "  stderr: $first"; echo "  expected: $want_message..."; }
   fi
-  local rss; rss=$(tail -n 1 "$work/run/rss" 2>/dev/null || echo 0)
+  local rss seconds; read -r rss seconds < <(tail -n 1 "$work/run/rss" 2>/dev/null)
   [[ "$rss" =~ ^[0-9]+$ ]] && [ "$rss" -lt 102400 ] || { ok=0; echo "  memory: ${rss} KiB"; }
+  # Reported, not judged: the slowest case and the most memory any case took.
+  if awk -v a="$seconds" -v b="$slowest" 'BEGIN { exit !(a > b) }'; then slowest=$seconds slowest_name=$name; fi
+  [ "$rss" -gt "$largest" ] 2>/dev/null && largest=$rss
   case "$check" in
     absent:*) [ ! -e "$path" ] || { ok=0; echo "  $path was written"; } ;;
     same:*) [ "$(sha256sum "$path" 2>/dev/null)" = "$before" ] || { ok=0; echo "  $path changed"; }
@@ -232,5 +236,6 @@ row "driver into a pipe has LF line ends" 0 "" nocr bash -c '"$0" driver "$1" | 
 "$cli" driver "$drivers/sample_w250.bdr" >section.bdr
 grep -q $'^\[Driver\]\r$' section.bdr && echo "ok: driver into a file keeps CR LF" || fail "driver into a file lost its CR LF"
 
+echo "slowest case: ${slowest} s ($slowest_name); most memory: $((largest / 1024)) MB"
 echo "$failures failed"
 exit $((failures > 0))
