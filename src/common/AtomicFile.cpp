@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 namespace bextor {
 namespace {
@@ -56,9 +58,28 @@ bool Fail(std::string* error, const std::string& reason) {
   return false;
 }
 
+// Opens a FIFO for writing once a program reads from it, waiting a few seconds for one to
+// start (a plain open would wait for ever); -1 with errno ENXIO when none comes.
+int OpenFifoWhenRead(const std::string& path) {
+  constexpr auto kWaitForReader = std::chrono::seconds(3);
+  const auto give_up = std::chrono::steady_clock::now() + kWaitForReader;
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);  // a slow reader is waited for
+      return fd;
+    }
+    if (errno != ENXIO || std::chrono::steady_clock::now() >= give_up) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 // `truncate` for a regular file reached through a name under /dev/ or /proc/.
-bool WriteDirectly(const std::string& path, std::string_view bytes, bool truncate, std::string* error) {
-  TFileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (truncate ? O_TRUNC : 0)));
+bool WriteDirectly(const std::string& path, const struct stat& status, std::string_view bytes, std::string* error) {
+  const int truncate = S_ISREG(status.st_mode) ? O_TRUNC : 0;
+  TFileDescriptor fd(S_ISFIFO(status.st_mode) ? OpenFifoWhenRead(path)
+                                              : ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | truncate));
+  if (fd.get() < 0 && errno == ENXIO && S_ISFIFO(status.st_mode)) return Fail(error, "no program reads from this FIFO");
   if (fd.get() < 0 || !WriteAll(fd.get(), bytes) || !fd.Close()) return Fail(error, SystemReason(errno));
   return true;
 }
@@ -136,7 +157,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   }
   if (S_ISDIR(status.st_mode)) return Fail(error, "is a directory");
   if (S_ISBLK(status.st_mode)) return Fail(error, "is a block device, not a file");
-  if (!S_ISREG(status.st_mode) || special_name) return WriteDirectly(path, bytes, S_ISREG(status.st_mode), error);
+  if (!S_ISREG(status.st_mode) || special_name) return WriteDirectly(path, status, bytes, error);
   // A write-protected file stays protected, although its folder would allow replacing it.
   if (::access(path.c_str(), W_OK) != 0) return Fail(error, SystemReason(errno));
   // Through a symlink the file it points to is replaced, and the link stays.

@@ -19,7 +19,8 @@ constexpr std::size_t kMaxDataFileSize = std::size_t{16} << 20;
 //   and the old file stays. A write-protected file is refused ("Permission denied").
 // - A character device, FIFO or socket (/dev/null, a pipe, /dev/stdout) is never replaced:
 //   it is written to directly, as any Unix tool does. So is a name under /dev/ or /proc/ that
-//   stands for another file (/dev/fd/3).
+//   stands for another file (/dev/fd/3). A FIFO that no program reads from within a few
+//   seconds is an error ("no program reads from this FIFO"), not a wait for ever.
 // - A directory or a block device is refused.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 

@@ -140,6 +140,8 @@ row "-o - writes standard output" 0 "" none bash -c '"$0" curve P.bpr --type 1 -
 row "-o a folder" 1 "error: folder: is a directory" none "$cli" curve P.bpr --type 1 -o folder
 row "-o a FIFO with a reader" 0 "" fifo:fifo.out bash -c 'cat fifo.out >/dev/null & "$0" curve P.bpr --type 1 -o fifo.out; s=$?; wait; exit $s' "$cli"
 row "new -o a FIFO with a reader" 0 "" fifo:fifo.out bash -c 'cat fifo.out >/dev/null & "$0" new "$1" --box closed --name Q -o fifo.out; s=$?; wait; exit $s' "$cli" "$drivers/sample_w250.bdr"
+row "new -o a FIFO nobody reads" 1 "error: fifo.out: no program reads from this FIFO" fifo:fifo.out \
+  "$cli" new "$drivers/sample_w250.bdr" --box closed --name Q -o fifo.out
 row "new -o a symlink to /dev/zero" 0 "" chr:/dev/zero "$cli" new "$drivers/sample_w250.bdr" --box closed --name Q -o zero.bpr
 if [ -e zerodev ]; then
   row "new -o a copy of the /dev/zero device" 0 "" chr:zerodev "$cli" new "$drivers/sample_w250.bdr" --box closed --name Q -o zerodev

@@ -78,6 +78,8 @@ TEST(WriteFileAtomically, WritesDevicesAndPipesDirectlyAndRefusesFolders) {
   EXPECT_TRUE(WriteFileAtomically(fifo, "through the pipe", &error)) << error;
   EXPECT_EQ(reader.get(), "through the pipe");
   EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+  EXPECT_FALSE(WriteFileAtomically(fifo, "nobody listens", &error));
+  EXPECT_EQ(error, "no program reads from this FIFO");
 
   EXPECT_FALSE(WriteFileAtomically(folder.Path(), "x", &error));
   EXPECT_EQ(error, "is a directory");
