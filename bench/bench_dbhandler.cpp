@@ -1,7 +1,7 @@
 // Scanning a driver database of 10,000 files (warm file cache): what start-up and the
 // wizard's refresh cost with a large collection.
 
-#include "drivers/DBHandler.h"
+#include "persistence/DBHandler.h"
 #include "settings/Settings.h"
 #include "support/DriverFixtures.h"
 

@@ -1,7 +1,7 @@
 // One full paint of the plot: layout, grid, labels and the recomputed curves of ten visible
 // projects of mixed box types on a 1600×600 image, as while the user drags a value.
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "filters/filter_parametriceq.h"
 #include "plot/PlotHelper.h"
 #include "settings/Settings.h"

@@ -2,14 +2,14 @@
 // 10,000 drivers), and the plot's work per mouse step while dragging with 10 projects open.
 // Runs offscreen unless a display is named (QT_QPA_PLATFORM=xcb under Xvfb).
 
-#include "app/Project.h"
-#include "app/UserDialogs.h"
-#include "app/VersionInfo.h"
-#include "app/form_main.h"
-#include "drivers/DBHandler.h"
+#include "project/Project.h"
+#include "gui/UserDialogs.h"
+#include "project/VersionInfo.h"
+#include "gui/form_main.h"
+#include "persistence/DBHandler.h"
 #include "persistence/ProjectFile.h"
-#include "plot/PlotPaintBox.h"
-#include "plot/frame_plot.h"
+#include "gui/PlotPaintBox.h"
+#include "gui/frame_plot.h"
 #include "settings/Settings.h"
 #include "support/DriverFixtures.h"
 

@@ -6,9 +6,9 @@
 
 #include "FuzzSupport.h"
 
-#include "app/NewProject.h"
-#include "app/Project.h"
-#include "app/ProjectChecks.h"
+#include "project/NewProject.h"
+#include "project/Project.h"
+#include "project/ProjectChecks.h"
 #include "common/Errors.h"
 #include "drivers/ConsistencyCheck.h"
 #include "drivers/ParameterSolver.h"

@@ -8,8 +8,8 @@
 
 #include "FuzzSupport.h"
 
-#include "app/Project.h"
-#include "app/ProjectChecks.h"
+#include "project/Project.h"
+#include "project/ProjectChecks.h"
 #include "common/Errors.h"
 #include "persistence/ProjectFile.h"
 #include "plot/PlotHelper.h"

@@ -6,8 +6,8 @@
 
 #include "FuzzSupport.h"
 
-#include "app/NewProject.h"
-#include "app/Project.h"
+#include "project/NewProject.h"
+#include "project/Project.h"
 #include "common/Errors.h"
 #include "persistence/DriverFile.h"
 #include "persistence/IniFile.h"

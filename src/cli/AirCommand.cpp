@@ -4,7 +4,7 @@
 #include "common/Errors.h"
 #include "settings/NumberText.h"
 #include "settings/Units.h"
-#include "simulation/AirProperties.h"
+#include "common/AirProperties.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "CliSupport.h"
 
-#include "app/ProjectChecks.h"
+#include "project/ProjectChecks.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
 #include "common/NumberFormat.h"

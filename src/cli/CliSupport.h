@@ -2,7 +2,7 @@
 // What the bextor-cli commands share: the loaded settings, reading drivers and projects as
 // the program does, number options that accept "." or ",", and writing output files.
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "common/Errors.h"
 #include "drivers/Driver.h"
 #include "settings/Settings.h"

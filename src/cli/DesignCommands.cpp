@@ -1,7 +1,7 @@
 // bextor-cli align and new: the new-project wizard's alignments and its Create.
 
-#include "app/NewProject.h"
-#include "app/ProjectChecks.h"
+#include "project/NewProject.h"
+#include "project/ProjectChecks.h"
 #include "cli/CliSupport.h"
 #include "common/Errors.h"
 #include "enclosure/Alignments.h"

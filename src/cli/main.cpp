@@ -1,7 +1,7 @@
 // bextor-cli: the headless front end on the same core and plot libraries as the program.
 
-#include "app/Project.h"
-#include "app/VersionInfo.h"
+#include "project/Project.h"
+#include "project/VersionInfo.h"
 #include "cli/CliSupport.h"
 #include "common/Errors.h"
 #include "common/NumberFormat.h"

@@ -2,7 +2,7 @@
 
 #include "drivers/DriverParameters.h"
 #include "settings/Settings.h"
-#include "simulation/AirProperties.h"
+#include "common/AirProperties.h"
 #include "simulation/DriverModel.h"
 
 namespace bextor {

@@ -6,7 +6,7 @@
 
 #include "common/Clock.h"
 #include "common/Persistent.h"
-#include "filters/Rational.h"
+#include "common/Rational.h"
 
 #include <array>
 #include <cstdint>

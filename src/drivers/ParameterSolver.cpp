@@ -7,7 +7,7 @@
 #include "drivers/DriverParameters.h"
 #include "drivers/DriverRelations.h"
 #include "settings/Settings.h"
-#include "simulation/AirProperties.h"
+#include "common/AirProperties.h"
 
 #include <array>
 #include <cmath>

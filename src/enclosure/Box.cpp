@@ -1,7 +1,7 @@
 #include "Box.h"
 
 #include "settings/Settings.h"
-#include "simulation/AirProperties.h"
+#include "common/AirProperties.h"
 
 namespace bextor {
 

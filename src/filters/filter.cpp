@@ -1,6 +1,6 @@
 #include "filter.h"
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "common/Errors.h"
 #include "common/NumberFormat.h"
 #include "filters/filter_allpass.h"

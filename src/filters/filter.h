@@ -4,7 +4,7 @@
 // answers its response and group delay at any frequency, and serialises its parameters to
 // one line of text for the project file.
 
-#include "filters/Rational.h"
+#include "common/Rational.h"
 
 #include <array>
 #include <cstdint>

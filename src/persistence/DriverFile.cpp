@@ -6,7 +6,7 @@
 #include "persistence/IniFile.h"
 #include "persistence/IniValues.h"
 #include "settings/Settings.h"
-#include "simulation/AirProperties.h"
+#include "common/AirProperties.h"
 
 #include <algorithm>
 #include <array>

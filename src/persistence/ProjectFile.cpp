@@ -1,6 +1,6 @@
 #include "ProjectFile.h"
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "common/Errors.h"
 #include "persistence/DriverFile.h"
 #include "persistence/IniFile.h"

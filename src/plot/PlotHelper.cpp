@@ -1,6 +1,6 @@
 #include "PlotHelper.h"
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "plot/PlotScale.h"
 #include "settings/Settings.h"
 #include "settings/UnitChoices.h"

@@ -3,7 +3,7 @@
 // computed per pixel column while painting, drawn with QPainter (Qt Gui only, so the
 // program's plot window and bextor-cli draw the same picture).
 
-#include "filters/Rational.h"
+#include "common/Rational.h"
 #include "enclosure/Box.h"
 #include "simulation/BoxMath.h"
 

@@ -1,7 +1,7 @@
 // ABC box: the driver's back works into a ported rear chamber, joined by intra-chamber
 // port(s) to a ported front chamber; the cone's front radiates directly.
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "simulation/BoxRoutines.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // 4th-order bandpass: a sealed rear chamber and a ported front chamber on either side of
 // the driver, bridged by a leak; all sound leaves through the front port(s).
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "common/MathConstants.h"
 #include "simulation/BoxRoutines.h"
 

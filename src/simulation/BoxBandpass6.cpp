@@ -1,7 +1,7 @@
 // 6th-order bandpass: the driver between two ported chambers, bridged by a leak; sound
 // leaves through both ports.
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "simulation/BoxRoutines.h"
 
 namespace bextor {

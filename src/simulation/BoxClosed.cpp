@@ -1,6 +1,6 @@
 // Closed box: the driver on a sealed chamber with absorption and leakage losses.
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "common/MathConstants.h"
 #include "simulation/BoxRoutines.h"
 

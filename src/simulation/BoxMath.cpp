@@ -1,9 +1,9 @@
 #include "BoxMath.h"
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "common/MathConstants.h"
 #include "common/MessageSink.h"
-#include "simulation/AirProperties.h"
+#include "common/AirProperties.h"
 #include "simulation/BoxRoutines.h"
 #include "simulation/DriverModel.h"
 

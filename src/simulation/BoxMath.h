@@ -8,7 +8,7 @@
 // preconditions fail returns 0 + 0j and leaves the routine unprepared. No call returns NaN
 // or infinity: where an element makes a division impossible the result is 0 + 0j.
 
-#include "filters/Rational.h"
+#include "common/Rational.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // Passive-radiator box: one chamber tuned by Npr identical passive radiators, a series
 // mass–compliance–resistance branch in parallel with the chamber.
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "common/MathConstants.h"
 #include "simulation/BoxRoutines.h"
 

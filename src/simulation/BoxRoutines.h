@@ -1,7 +1,7 @@
 #pragma once
 // The six box routines behind BoxMath_GetFunc, and the pieces they share.
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "simulation/BoxMath.h"
 
 #include <array>

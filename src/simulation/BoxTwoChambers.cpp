@@ -1,4 +1,4 @@
-#include "app/Project.h"
+#include "project/Project.h"
 #include "common/MathConstants.h"
 #include "simulation/BoxRoutines.h"
 

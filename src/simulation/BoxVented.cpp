@@ -1,7 +1,7 @@
 // Vented box: one chamber with port(s) to the outside, the port a lumped mass from the
 // tuning or, with the transmission-line option, a short line of the vent's geometry.
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "simulation/BoxRoutines.h"
 
 #include <cmath>

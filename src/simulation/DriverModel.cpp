@@ -1,6 +1,6 @@
 #include "DriverModel.h"
 
-#include "app/ProjectRecords.h"
+#include "project/ProjectRecords.h"
 #include "common/MathConstants.h"
 
 #include <cmath>

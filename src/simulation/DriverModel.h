@@ -3,7 +3,7 @@
 // impedance, in the impedance analogy (pressure ~ voltage, volume velocity ~ current).
 
 #include "drivers/Driver.h"
-#include "filters/Rational.h"
+#include "common/Rational.h"
 
 namespace bextor {
 

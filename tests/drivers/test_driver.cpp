@@ -1,12 +1,12 @@
 #include "drivers/Driver.h"
 
-#include "app/ProjectRecords.h"
+#include "project/ProjectRecords.h"
 #include "common/Errors.h"
 #include "drivers/DriverParameters.h"
 #include "enclosure/Box.h"
 #include "settings/Settings.h"
 #include "settings/Units.h"
-#include "simulation/AirProperties.h"
+#include "common/AirProperties.h"
 #include "support/DriverFixtures.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/Errors.h"
 #include "settings/Settings.h"
-#include "simulation/AirProperties.h"
+#include "common/AirProperties.h"
 
 #include <gtest/gtest.h>
 

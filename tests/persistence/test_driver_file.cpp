@@ -5,7 +5,7 @@
 #include "persistence/IniFile.h"
 #include "persistence/IniValues.h"
 #include "settings/Settings.h"
-#include "simulation/AirProperties.h"
+#include "common/AirProperties.h"
 #include "support/DriverFixtures.h"
 #include "support/TestSupport.h"
 

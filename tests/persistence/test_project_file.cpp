@@ -1,6 +1,6 @@
 #include "persistence/ProjectFile.h"
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "common/Errors.h"
 #include "filters/filter_crossover.h"
 #include "filters/filter_parametriceq.h"

@@ -1,6 +1,6 @@
 #include "plot/PlotHelper.h"
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "filters/filter_parametriceq.h"
 #include "settings/Settings.h"
 #include "settings/UnitChoices.h"

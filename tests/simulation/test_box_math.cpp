@@ -1,7 +1,7 @@
 #include "simulation/BoxMath.h"
 
-#include "app/Project.h"
-#include "simulation/AirProperties.h"
+#include "project/Project.h"
+#include "common/AirProperties.h"
 #include "simulation/BoxRoutines.h"
 #include "support/DriverFixtures.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 #include "simulation/DriverModel.h"
 
-#include "app/ProjectRecords.h"
+#include "project/ProjectRecords.h"
 #include "support/DriverFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Drivers and designs for the model tests and benchmarks.
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "drivers/Driver.h"
 #include "settings/Settings.h"
 

@@ -2,7 +2,7 @@
 // Answers the program's questions and file dialogs from a script and records every message,
 // question and browser call, for the window tests.
 
-#include "app/UserDialogs.h"
+#include "gui/UserDialogs.h"
 
 #include <QFileDialog>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "filters/Rational.h"
+#include "common/Rational.h"
 
 #include "common/Errors.h"
 

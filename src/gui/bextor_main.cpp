@@ -1,11 +1,11 @@
 // The bextor desktop program: the global objects, the main window and the event loop.
 
-#include "app/Project.h"
-#include "app/UserDialogs.h"
-#include "app/VersionInfo.h"
-#include "app/form_main.h"
+#include "project/Project.h"
+#include "gui/UserDialogs.h"
+#include "project/VersionInfo.h"
+#include "gui/form_main.h"
 #include "common/NumberFormat.h"
-#include "drivers/DBHandler.h"
+#include "persistence/DBHandler.h"
 #include "settings/Settings.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/VersionInfo.h"
+#include "project/VersionInfo.h"
 
 #include "common/Errors.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
-#include "app/ProjectChecks.h"
+#include "project/ProjectChecks.h"
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "persistence/IniFile.h"
 #include "persistence/ProjectFile.h"
 #include "simulation/BoxMath.h"

@@ -1,8 +1,8 @@
 #include "ProjectChecks.h"
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "common/NumberFormat.h"
-#include "simulation/AirProperties.h"
+#include "common/AirProperties.h"
 #include "simulation/BoxMath.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "simulation/AirProperties.h"
+#include "common/AirProperties.h"
 
 #include <gtest/gtest.h>
 

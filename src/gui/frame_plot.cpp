@@ -1,8 +1,8 @@
 #include "frame_plot.h"
 #include "ui_frame_plot.h"
 
-#include "app/Project.h"
-#include "app/UserDialogs.h"
+#include "project/Project.h"
+#include "gui/UserDialogs.h"
 #include "common/NumberFormat.h"
 
 #include <QMouseEvent>

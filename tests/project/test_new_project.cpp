@@ -1,6 +1,6 @@
-#include "app/NewProject.h"
+#include "project/NewProject.h"
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "enclosure/Alignments.h"
 #include "settings/Settings.h"
 #include "support/DriverFixtures.h"

@@ -1,11 +1,11 @@
 // The plot window's mouse: the cross-hair read-out of the active curve, relative read-out
 // and the tone frequency while dragging.
 
-#include "plot/frame_plot.h"
+#include "gui/frame_plot.h"
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "common/NumberFormat.h"
-#include "plot/PlotPaintBox.h"
+#include "gui/PlotPaintBox.h"
 #include "settings/Settings.h"
 #include "support/DriverFixtures.h"
 #include "support/ScriptedDialogs.h"

@@ -1,8 +1,8 @@
 #include "frame_projectmanager.h"
 #include "ui_frame_projectmanager.h"
 
-#include "app/Project.h"
-#include "app/UserDialogs.h"
+#include "project/Project.h"
+#include "gui/UserDialogs.h"
 #include "audio/SignalGenerator.h"
 #include "common/NumberFormat.h"
 

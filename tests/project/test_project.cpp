@@ -1,4 +1,4 @@
-#include "app/Project.h"
+#include "project/Project.h"
 
 #include "common/Errors.h"
 #include "filters/filter_parametriceq.h"

@@ -1,7 +1,7 @@
 #include "frame_project.h"
 #include "ui_frame_project.h"
 
-#include "app/Project.h"
+#include "project/Project.h"
 
 namespace bextor {
 

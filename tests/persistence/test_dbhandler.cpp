@@ -1,4 +1,4 @@
-#include "drivers/DBHandler.h"
+#include "persistence/DBHandler.h"
 
 #include "drivers/ConsistencyCheck.h"
 

@@ -1,12 +1,12 @@
 #include "NewProject.h"
 
-#include "app/Project.h"
+#include "project/Project.h"
 #include "common/Clock.h"
 #include "common/MessageSink.h"
 #include "common/NumberFormat.h"
 #include "enclosure/Alignments.h"
 #include "settings/Settings.h"
-#include "simulation/AirProperties.h"
+#include "common/AirProperties.h"
 #include "simulation/DriverModel.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "form_about.h"
 #include "ui_form_about.h"
 
-#include "app/UserDialogs.h"
-#include "app/VersionInfo.h"
+#include "gui/UserDialogs.h"
+#include "project/VersionInfo.h"
 #include "settings/Settings.h"
 
 #include <QEvent>

@@ -1,16 +1,16 @@
 // The main window as the user meets it: start-up, the project commands and their
 // questions, dropped files, the menus, the project list and the tone controls.
 
-#include "app/form_main.h"
+#include "gui/form_main.h"
 
-#include "app/Project.h"
-#include "app/UserDialogs.h"
-#include "app/VersionInfo.h"
-#include "app/frame_projectmanager.h"
+#include "project/Project.h"
+#include "gui/UserDialogs.h"
+#include "project/VersionInfo.h"
+#include "gui/frame_projectmanager.h"
 #include "audio/SignalGenerator.h"
-#include "drivers/DBHandler.h"
+#include "persistence/DBHandler.h"
 #include "persistence/ProjectFile.h"
-#include "plot/frame_plot.h"
+#include "gui/frame_plot.h"
 #include "settings/Settings.h"
 #include "support/DriverFixtures.h"
 #include "support/ScriptedDialogs.h"

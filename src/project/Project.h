@@ -3,7 +3,7 @@
 // source, a chain of filters, simulator options, a curve colour and a description. The
 // project manager keeps the open projects and which of them is active.
 
-#include "app/ProjectRecords.h"
+#include "project/ProjectRecords.h"
 #include "common/Clock.h"
 #include "common/Persistent.h"
 #include "drivers/Driver.h"

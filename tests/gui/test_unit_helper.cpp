@@ -1,4 +1,4 @@
-#include "settings/UnitHelper.h"
+#include "gui/UnitHelper.h"
 
 #include "settings/Units.h"
 #include "support/TestSupport.h"
