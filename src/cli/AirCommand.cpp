@@ -1,12 +1,12 @@
 // bextor-cli air: density and speed of sound of an environment.
 
 #include "cli/CliSupport.h"
+#include "common/AirProperties.h"
 #include "common/Errors.h"
+#include "project/ProjectChecks.h"
 #include "settings/NumberText.h"
 #include "settings/Units.h"
-#include "common/AirProperties.h"
 
-#include <cmath>
 
 namespace bextor::cli {
 namespace {
@@ -36,12 +36,12 @@ void AddAirCommand(CLI::App& app, TContext& context) {
     const double p = options->Pressure.empty() ? environment.AirPressure : NumberOption(options->Pressure, "--pressure", 0.0, 1e7);
     const double phi = options->Humidity.empty() ? environment.Humidy : NumberOption(options->Humidity, "--humidity", 0.0, 1.0);
     if (!(p > 0.0)) throw EUsageError("--pressure: must be greater than 0 Pa");
-    const double rho = AirDensity(T, p, phi);
-    const double c = SoundVelocity(p, rho);
     // Below the pressure of its own water vapour the formula has no air left (a pressure
     // typed in kPa or hPa instead of Pa ends here).
-    if (!(rho > 0.0 && std::isfinite(rho) && c > 0.0 && std::isfinite(c)))
+    if (!AirProblem(T, p, phi).empty())
       throw EUsageError("air at " + Number(p) + " Pa has no usable density; the pressure is in Pa (101325 at sea level)");
+    const double rho = AirDensity(T, p, phi);
+    const double c = SoundVelocity(p, rho);
     WriteStandardOutput("density " + WithUnit(qkDensity, rho) + "\n" + "sound velocity " +
                         WithUnit(qkVelocity, c) + "\n");
   });

@@ -73,7 +73,6 @@ void RunNew(TContext& context, const TDesignOptions& options) {
   TNewProjectChoices choices;
   choices.BoxType = BoxTypeByName(options.Box);
   choices.Isobarik = options.Isobaric;
-  choices.DriverCount = std::to_string(IntegerOption(options.Drivers, "--drivers", 1, kMaxDrivers));
   choices.Name = options.Name;
   choices.Creator = context.Settings.UserName;
   CheckOutput(options.Output, {options.Driver});
@@ -81,6 +80,7 @@ void RunNew(TContext& context, const TDesignOptions& options) {
   std::string message;
   if (!context.Manager.ValidateProjectName(options.Name, message)) throw EBextorError("--name: " + message);
   const auto driver = WizardDriver(context, options);
+  choices.DriverCount = std::to_string(driver->Sim.SimNd);
   std::vector<std::string> list;
   const int preselected = FillAlignments(choices.BoxType, *driver, list);
   if (options.Alignment.empty()) {

@@ -99,17 +99,6 @@ std::string NonFiniteValue(const TProject& project) {
   return problem;
 }
 
-std::string AirProblem(const TBox& box) {
-  if (!(box.T > 0.0)) return "air temperature must be above 0 K";
-  if (!(box.p > 0.0)) return "air pressure must be greater than 0 Pa";
-  if (!(box.phi >= 0.0 && box.phi <= 1.0)) return "relative humidity must be between 0 and 1";
-  const double rho = AirDensity(box.T, box.p, box.phi);
-  const double c = SoundVelocity(box.p, rho);
-  if (!(rho > 0.0 && std::isfinite(rho) && c > 0.0 && std::isfinite(c)))
-    return "air of this temperature, pressure and humidity has no usable density or speed of sound";
-  return {};
-}
-
 // "the driver has no Fs" for a missing (zero) parameter, a plainer reason for a negative one.
 std::string MissingParameter(const char* name, double value) {
   if (value < 0.0) return std::string("the driver's ") + name + " must be greater than 0";
@@ -175,10 +164,9 @@ std::string SignalProblem(const TSignalSource& signal) {
 }
 
 // What is left: prepare the routine and see whether it takes the project.
-std::string RoutineProblem(TProject& project) {
-  const auto routine = BoxMath_GetFunc(project.Box.BType);
-  (*routine)(skTransfer, project);
-  if (routine->Prepared()) return {};
+std::string RoutineProblem(TBoxSimFunc& routine, TProject& project) {
+  routine(skTransfer, project);
+  if (routine.Prepared()) return {};
   if (project.Driver.Data.Re > 0.0 && !(project.Driver.Sim.Rtot > 0.0))
     return "the resistance of the drive circuit (Re, Rg and the voice-coil heating) must be greater than 0";
   return "the driver's parameters give no usable model in this box";
@@ -220,13 +208,12 @@ std::string ProbeProblem(TBoxSimFunc& routine, const TProbe& probe, TProject& pr
 // Values that are each in range can still multiply to 0 or beyond the largest number
 // (a volume of 1e300 m³, a voice coil 1e300 K above the air). The plots show the
 // magnitude of each result, so every probed quantity must have a finite, non-zero one.
-std::string ResultProblem(TProject& project) {
-  const auto routine = BoxMath_GetFunc(project.Box.BType);
+std::string ResultProblem(TBoxSimFunc& routine, TProject& project) {
   const double frequency = project.Signal.Freq;
   std::string problem;
   for (const TProbe& probe : kProbes) {
-    (*routine)(probe.Kind, project);
-    if (probe.Shown(project.Driver.Sim)) problem = ProbeProblem(*routine, probe, project);
+    routine(probe.Kind, project);
+    if (probe.Shown(project.Driver.Sim)) problem = ProbeProblem(routine, probe, project);
     if (!problem.empty()) break;
   }
   project.Signal.Freq = frequency;
@@ -235,17 +222,30 @@ std::string ResultProblem(TProject& project) {
 
 }  // namespace
 
+std::string AirProblem(double T, double p, double phi) {
+  if (!(T > 0.0)) return "air temperature must be above 0 K";
+  if (!(p > 0.0)) return "air pressure must be greater than 0 Pa";
+  if (!(phi >= 0.0 && phi <= 1.0)) return "relative humidity must be between 0 and 1";
+  const double rho = AirDensity(T, p, phi);
+  const double c = SoundVelocity(p, rho);
+  if (!(rho > 0.0 && std::isfinite(rho) && c > 0.0 && std::isfinite(c)))
+    return "air of this temperature, pressure and humidity has no usable density or speed of sound";
+  return {};
+}
+
 std::string SimulationProblem(TProject& project) {
   if (!project.MissingSections.empty()) return "no [" + project.MissingSections.front() + "] section";
   const int type = project.Box.BType;
   if (type < btClosed || type > btABC) return "unknown box type " + std::to_string(type);
   std::string problem = NonFiniteValue(project);
-  if (problem.empty()) problem = AirProblem(project.Box);
+  if (problem.empty()) problem = AirProblem(project.Box.T, project.Box.p, project.Box.phi);
   if (problem.empty()) problem = DriverProblem(project.Driver.Data);
   if (problem.empty()) problem = BoxProblem(project.Box);
   if (problem.empty()) problem = SignalProblem(project.Signal);
-  if (problem.empty()) problem = RoutineProblem(project);
-  if (problem.empty()) problem = ResultProblem(project);
+  if (!problem.empty()) return problem;
+  const auto routine = BoxMath_GetFunc(type);
+  problem = RoutineProblem(*routine, project);
+  if (problem.empty()) problem = ResultProblem(*routine, project);
   return problem;
 }
 

@@ -22,4 +22,8 @@ class TProject;
 // those of this project afterwards; the project's working frequency is left as it was.
 std::string SimulationProblem(TProject& project);
 
+// Empty when air of temperature `T` (K), pressure `p` (Pa) and relative humidity `phi`
+// (0..1) has a finite, positive density and speed of sound; otherwise why not.
+std::string AirProblem(double T, double p, double phi);
+
 }  // namespace bextor
