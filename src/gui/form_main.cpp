@@ -83,6 +83,12 @@ bool IsProjectFile(const QString& path) {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+QStringList Q(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const std::string& text : texts) list << Q(text);
+  return list;
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(TGlobals globals, TUserDialogs& dialogs, const QStringList& startup_files)
@@ -124,8 +130,6 @@ bool TfrmMain::RunStartup(const QStringList& startup_files) {
     database.EnsureLoaded();
   });
   database.FOnProgress = nullptr;
-  for (const std::string& entry : database.LeftOut()) FDriversLeftOut << Q(entry);
-  for (const std::string& entry : database.Corrected()) FDriversCorrected << Q(entry);
   setWindowTitle(QStringLiteral("Bextor ") + number);
   CreateFrames();
   BuildToolBar();
@@ -298,10 +302,10 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::AfterFirstShow() {
   for (const std::string& message : FStartupMessages) FDialogs.Inform(this, Q(message));
   FStartupMessages.clear();
-  if (!FDriversLeftOut.isEmpty() || !FDriversCorrected.isEmpty())
-    FDialogs.ShowDriverFileReport(this, Q(FGlobals.Settings.FDriversFolder), FDriversLeftOut, FDriversCorrected);
-  FDriversLeftOut.clear();
-  FDriversCorrected.clear();
+  const TDBHandler& database = FGlobals.DBHandler;  // the start-up scan's report
+  if (!database.LeftOut().empty() || !database.Corrected().empty())
+    FDialogs.ShowDriverFileReport(this, Q(FGlobals.Settings.FDriversFolder), Q(database.LeftOut()),
+                                  Q(database.Corrected()));
   const QStringList files = FStartupFiles;
   FStartupFiles.clear();
   for (const QString& file : files) Guard([&] { OpenProject(file); });

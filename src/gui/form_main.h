@@ -106,7 +106,6 @@ private:
   bool FShownOnce = false;
   QStringList FStartupFiles;
   std::vector<std::string> FStartupMessages;  // shown once the window is on screen
-  QStringList FDriversLeftOut, FDriversCorrected;  // the start-up scan's report, shown after them
   QString FHelpBase;
   QFileDialog* FOpenDialog = nullptr;
   QFileDialog* FSaveDialog = nullptr;

@@ -35,6 +35,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QAbstractButton>
+#include <QFileDialog>
 #include <gtest/gtest.h>
 
 namespace bextor {
@@ -136,6 +140,22 @@ TEST_F(MainWindow, StartsWithTheVersionInTheCaptionAndOnlyTheCommandsThatWork) {
   EXPECT_EQ(Caption("pnlSignalGeneratorName"), "Signal generator disabled");
   EXPECT_EQ(window_->findChild<QLabel*>(QStringLiteral("pnlSignalGeneratorName"))->toolTip(), "Error initializing audio");
   EXPECT_FALSE(window_->findChild<QWidget*>(QStringLiteral("pnlSignalGenerator"))->isVisible());
+}
+
+TEST_F(MainWindow, EveryInputControlHasAnAccessibleName) {
+  Start();
+  Settle();
+  for (QWidget* control : window_->findChildren<QWidget*>()) {
+    const bool input = qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractButton*>(control) ||
+                       qobject_cast<QAbstractItemView*>(control) || qobject_cast<QComboBox*>(control);
+    // Our controls carry their component names; unnamed ones (a combo box's pop-up list) and
+    // the file dialogs are Qt's own, and tool buttons are named by their actions.
+    if (!input || control->objectName().isEmpty() || qobject_cast<QToolButton*>(control) ||
+        qobject_cast<QFileDialog*>(control->window()))
+      continue;
+    EXPECT_FALSE(control->accessibleName().isEmpty() && control->property("text").toString().isEmpty())
+        << control->metaObject()->className() << " " << control->objectName().toStdString();
+  }
 }
 
 TEST_F(MainWindow, AnUnreadableVersionFileEndsTheProgram) {
