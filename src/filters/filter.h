@@ -92,12 +92,17 @@ private:
   std::string FRejection;
 };
 
-class TProject;
+// Where a new Linkwitz transform starts: a closed box's last reported resonance (Hz) and its
+// driver's Qts. A value of 0 (not a closed box, not known yet) keeps the ordinary default.
+struct TTransformStart {
+  double Resonance = 0.0;
+  double Qts = 0.0;
+};
 
-// A filter of type `type_index` with its default parameters, enabled, not yet calculated.
-// A Linkwitz transform made for a closed-box project starts from that box's resonance and
-// the driver's Qts. Raises EBextorError "Filter class not found!" for an index outside 0..7.
-std::unique_ptr<TFilterBase> CreateFilter(int type_index, const TProject* project = nullptr);
+// A filter of type `type_index` with its default parameters, enabled, not yet calculated; a
+// Linkwitz transform starts from `start`. Raises EBextorError "Filter class not found!" for
+// an index outside 0..7.
+std::unique_ptr<TFilterBase> CreateFilter(int type_index, const TTransformStart& start = {});
 
 // Splits a parameter string at ";" and line breaks, drops empty pieces, keeps quoted text
 // together.

@@ -36,7 +36,7 @@ void TProject::Assign(const TPersistent& source) {
   Box.Assign(project->Box);
   MissingSections = project->MissingSections;
   for (const auto& filter : project->Filters) {
-    auto copy = CreateFilter(filter->FFilterType, this);
+    auto copy = CreateFilter(filter->FFilterType);
     copy->LoadFromString(filter->SaveToString());
     copy->Calculate();
     Filters.push_back(std::move(copy));
@@ -60,6 +60,11 @@ void TProject::UpdatePowerAndVoltage() {
   if (!(Re > 0.0) || Nd < 1.0) return;
   if (Signal.P == 0.0) Signal.P = Signal.U * Signal.U / Re * Nd;
   if (Signal.U == 0.0) Signal.U = std::sqrt(Re * Signal.P / Nd);
+}
+
+TTransformStart TransformStart(const TProject& project) {
+  if (project.Box.BType != btClosed) return {};
+  return {project.Box.CurrFsc, project.Driver.Data.Qts};
 }
 
 void PrepareForShowing(TProject& project) {

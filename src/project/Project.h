@@ -82,6 +82,10 @@ private:
   bool FModified = false;
 };
 
+// Where a Linkwitz transform added to the project starts: a closed box's last reported
+// resonance and its driver's Qts; nothing for the other box types.
+TTransformStart TransformStart(const TProject& project);
+
 // Brings a project into the state in which the program shows it: vents re-derived from the
 // chambers and the voltage from the power.
 void PrepareForShowing(TProject& project);

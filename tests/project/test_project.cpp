@@ -168,11 +168,11 @@ TEST_F(ProjectManager, LinkwitzTransformStartsFromTheClosedBox) {
   TProject* project = manager_.AddProject();
   project->Box.CurrFsc = 62.0;
   project->Driver.Data.Qts = 0.42;
-  auto closed = CreateFilter(ftLinkwitzTransform, project);
+  auto closed = CreateFilter(ftLinkwitzTransform, TransformStart(*project));
   EXPECT_EQ(static_cast<TFilter_LinkwitzTransform&>(*closed).Ff0, 62.0);
   EXPECT_EQ(static_cast<TFilter_LinkwitzTransform&>(*closed).FQ0, 0.42);
   project->Box.BType = btVented;
-  auto vented = CreateFilter(ftLinkwitzTransform, project);
+  auto vented = CreateFilter(ftLinkwitzTransform, TransformStart(*project));
   EXPECT_EQ(static_cast<TFilter_LinkwitzTransform&>(*vented).Ff0, 50.0);
   EXPECT_EQ(static_cast<TFilter_LinkwitzTransform&>(*vented).FQ0, 0.707);
 }
