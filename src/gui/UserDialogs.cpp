@@ -1,5 +1,6 @@
 #include "UserDialogs.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -54,6 +55,22 @@ void TUserDialogs::Inform(QWidget* parent, const QString& text) {
 QString TUserDialogs::RunFileDialog(QFileDialog& dialog) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
+}
+
+void TUserDialogs::OpenModal(QDialog& dialog, std::function<void(int result)> finished) {
+  QObject::connect(
+      &dialog, &QDialog::finished, &dialog,
+      [this, &dialog, finished = std::move(finished)](int result) {
+        if (finished) RunGuarded(*this, dialog.parentWidget(), [&] { finished(result); });
+      },
+      Qt::SingleShotConnection);
+  dialog.open();
+}
+
+std::optional<QColor> TUserDialogs::ChooseColor(QWidget* parent, const QColor& initial) {
+  const QColor chosen = QColorDialog::getColor(initial, parent);
+  if (!chosen.isValid()) return std::nullopt;
+  return chosen;
 }
 
 void TUserDialogs::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }

@@ -4,12 +4,14 @@
 
 #include "common/MessageSink.h"
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDialog;
 class QFileDialog;
@@ -28,6 +30,12 @@ public:
   virtual void Inform(QWidget* parent, const QString& text);
   // Shows the prepared file dialog modally: the chosen path, or empty when cancelled.
   virtual QString RunFileDialog(QFileDialog& dialog);
+  // Opens `dialog` window-modal without blocking (the event loop runs on, so its own handlers
+  // and tests can drive it) and, once it closes, runs `finished` with its result code
+  // (QDialog::Accepted or Rejected) under the general error handler. `finished` runs once.
+  virtual void OpenModal(QDialog& dialog, std::function<void(int result)> finished);
+  // The colour dialog on `initial`: the colour chosen, or none when the user cancelled.
+  virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial);
   // Opens a local file or a web page in the system's browser.
   virtual void OpenUrl(const QUrl& url);
   // The driver files of `folder` that the database scan left out and those it loaded with
