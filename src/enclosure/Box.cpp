@@ -23,11 +23,10 @@ void UpdateVents(TBox& box) {
     vent.CalculateVent(c);
     return vent.Num * vent.carea;
   };
-  if (box.BType == btBandpass4 || box.BType == btBandpass6 || box.BType == btABC)
-    box.Sdfport = tune(box.FrontVent, box.Vf, box.Ff);
-  if (box.BType == btVented || box.BType == btBandpass6 || box.BType == btABC)
-    box.Sdrport = tune(box.RearVent, box.Vr, box.Fr);
-  if (box.BType == btABC) {
+  const TBoxTypeInfo& type = BoxTypeInfo(box.BType);
+  if (type.FrontVent) box.Sdfport = tune(box.FrontVent, box.Vf, box.Ff);
+  if (type.RearVent) box.Sdrport = tune(box.RearVent, box.Vr, box.Fr);
+  if (type.IntraVent) {
     box.IntraVent.Vb = 1.0;
     box.IntraVent.Fb = 0.0;
     box.IntraVent.CalculateVent(c);
@@ -38,13 +37,5 @@ void UpdateVents(TBox& box) {
 double TBox::GetAirDensity() const { return AirDensity(T, p, phi); }
 
 double TBox::GetSoundVelocity() const { return SoundVelocity(p, GetAirDensity()); }
-
-const char* BoxTypeName(int box_type) {
-  return box_type >= btClosed && box_type <= btABC ? kBoxTypeNames[box_type].Frame : "";
-}
-
-const char* BoxTypeDescription(int box_type) {
-  return box_type >= btClosed && box_type <= btABC ? kBoxTypeNames[box_type].Message : "";
-}
 
 }  // namespace bextor

@@ -5,6 +5,7 @@
 // recalculates anything.
 
 #include "common/Persistent.h"
+#include "enclosure/BoxTypes.h"
 #include "enclosure/PassiveRadiator.h"
 #include "enclosure/Vent.h"
 
@@ -13,30 +14,6 @@
 namespace bextor {
 
 class TEnvironment;
-
-// Box types (BType).
-enum TBoxType : std::int32_t {
-  btClosed = 0,
-  btVented = 1,
-  btBandpass4 = 2,
-  btBandpass6 = 3,
-  btPassiveRadiator = 4,
-  btABC = 5,
-};
-
-// The names of each box type, by BType.
-struct TBoxTypeNames {
-  const char* Frame;    // as the project frame shows it
-  const char* Message;  // in messages ("does not apply to a vented box")
-};
-inline constexpr TBoxTypeNames kBoxTypeNames[] = {
-    {"closed", "closed box"},
-    {"vented", "vented box"},
-    {"4th order bandpass", "4th-order bandpass box"},
-    {"6th order bandpass", "6th-order bandpass box"},
-    {"passive radiator", "passive radiator box"},
-    {"ABC", "ABC box"},
-};
 
 class TBox : public TPersistent {
 public:
@@ -99,12 +76,5 @@ public:
 // use them), the intra vent's tuning from its length, and the boxes' total port areas.
 // Each vent keeps its own Shape.
 void UpdateVents(TBox& box);
-
-// The box type's name as the project frame shows it ("closed", "vented", ...); empty for a
-// type outside 0..5.
-const char* BoxTypeName(int box_type);
-// The box type's name in messages ("closed box", "vented box", ...); empty for a type
-// outside 0..5.
-const char* BoxTypeDescription(int box_type);
 
 }  // namespace bextor

@@ -99,7 +99,7 @@ void WriteBoxIni(TIniFile& ini, const TBox& box) {
   ini.WriteFloat(s, "dTVC", box.dTVC);
   ini.WriteFloat(s, "Sdfport", box.Sdfport);
   ini.WriteFloat(s, "Sdrport", box.Sdrport);
-  if (box.BType == btPassiveRadiator) ini.WriteInteger(s, "Npr", box.Npr);
+  if (BoxTypeInfo(box.BType).PassiveRadiator) ini.WriteInteger(s, "Npr", box.Npr);
 }
 
 void ReadBoxIni(const TIniFile& ini, TBox& box, std::vector<std::string>& warnings) {
@@ -119,7 +119,7 @@ void ReadBoxIni(const TIniFile& ini, TBox& box, std::vector<std::string>& warnin
   box.dTVC = ReadFloat(ini, s, "dTVC", 0.0);
   box.Sdfport = ReadFloat(ini, s, "Sdfport", 0.0);
   box.Sdrport = ReadFloat(ini, s, "Sdrport", 0.0);
-  if (box.BType == btPassiveRadiator) box.Npr = ReadBounded(ini, s, "Npr", 1, 1, kMaxCount, warnings);
+  if (BoxTypeInfo(box.BType).PassiveRadiator) box.Npr = ReadBounded(ini, s, "Npr", 1, 1, kMaxCount, warnings);
 }
 
 void WriteVentIni(TIniFile& ini, const TVent& vent, const std::string& chamber) {
@@ -242,7 +242,7 @@ void SaveProjectToFile(const std::string& file_name, TProject& project, TSaveMod
     WritePlotSettingsIni(ini, project);
     WriteSignalSourceIni(ini, project.Signal);
     WriteFiltersIni(ini, project);
-    if (project.Box.BType == btPassiveRadiator) WritePassiveRadiatorIni(ini, project.Box.PassiveRadiator);
+    if (BoxTypeInfo(project.Box.BType).PassiveRadiator) WritePassiveRadiatorIni(ini, project.Box.PassiveRadiator);
     WriteSimulatorOptionsIni(ini, project.Options);
     ini.UpdateFile();
   } catch (const EFileError&) {
@@ -271,7 +271,7 @@ void ReadProject(const TIniFile& ini, TProject& project, std::vector<std::string
   ReadPlotSettingsIni(ini, project);
   ReadSignalSourceIni(ini, project.Signal);
   ReadSimulatorOptionsIni(ini, project.Options);
-  if (project.Box.BType == btPassiveRadiator) ReadPassiveRadiatorIni(ini, project.Box.PassiveRadiator);
+  if (BoxTypeInfo(project.Box.BType).PassiveRadiator) ReadPassiveRadiatorIni(ini, project.Box.PassiveRadiator);
 }
 
 std::vector<std::string> LoadProjectFromFile(const std::string& file_name, TProject& project) {

@@ -6,34 +6,29 @@
 #include "simulation/BoxMath.h"
 
 #include <cmath>
-#include <cstdint>
-#include <initializer_list>
 
 namespace bextor {
 namespace {
 
-// A set of box types, one bit per type.
-constexpr std::uint32_t Types(std::initializer_list<int> types) {
-  std::uint32_t mask = 0;
-  for (int type : types) mask |= 1u << type;
-  return mask;
-}
+// Which box types use a value: those whose row has this part; every type for none.
+using TUsedBy = bool TBoxTypeInfo::*;
 
-constexpr std::uint32_t kAllTypes = Types({btClosed, btVented, btBandpass4, btBandpass6, btPassiveRadiator, btABC});
-constexpr std::uint32_t kFrontChamber = Types({btBandpass4, btBandpass6, btABC});
-constexpr std::uint32_t kRearPort = Types({btVented, btBandpass6, btABC});
-constexpr std::uint32_t kDirectional = Types({btClosed, btVented, btPassiveRadiator});
-constexpr std::uint32_t kIntraPort = Types({btABC});
-constexpr std::uint32_t kRadiator = Types({btPassiveRadiator});
+bool UsedBy(TUsedBy part, int box_type) { return !part || BoxTypeInfo(box_type).*part; }
 
-bool UsedBy(std::uint32_t types, int box_type) { return (types >> box_type) & 1u; }
+constexpr TUsedBy kAllTypes = nullptr;
+constexpr TUsedBy kFrontChamber = &TBoxTypeInfo::FrontChamber;
+constexpr TUsedBy kFrontPort = &TBoxTypeInfo::FrontVent;
+constexpr TUsedBy kRearPort = &TBoxTypeInfo::RearVent;
+constexpr TUsedBy kIntraPort = &TBoxTypeInfo::IntraVent;
+constexpr TUsedBy kRadiator = &TBoxTypeInfo::PassiveRadiator;
+constexpr TUsedBy kDirectional = &TBoxTypeInfo::ListeningAngle;
 
 // A value the simulation reads: its key in the project file and the box types that use it.
 template <class Record>
 struct TInput {
   const char* Key;
   double Record::*Field;
-  std::uint32_t BoxTypes = kAllTypes;
+  TUsedBy BoxTypes = kAllTypes;
 };
 
 constexpr TInput<TDriverData> kDriverInputs[] = {
@@ -43,16 +38,16 @@ constexpr TInput<TDriverData> kDriverInputs[] = {
 };
 
 constexpr TInput<TBox> kBoxInputs[] = {
-    {"Vf", &TBox::Vf, kFrontChamber},   {"Ff", &TBox::Ff, kFrontChamber},
+    {"Vf", &TBox::Vf, kFrontChamber},   {"Ff", &TBox::Ff, kFrontPort},
     {"Qlf", &TBox::Qlf, kFrontChamber}, {"Qaf", &TBox::Qaf, kFrontChamber},
-    {"Qpf", &TBox::Qpf, kFrontChamber}, {"Vr", &TBox::Vr},
+    {"Qpf", &TBox::Qpf, kFrontPort},    {"Vr", &TBox::Vr},
     {"Fr", &TBox::Fr, kRearPort},       {"Qlr", &TBox::Qlr},
     {"Qar", &TBox::Qar},                {"Qpr", &TBox::Qpr, kRearPort},
     {"Qiclfr", &TBox::Qiclfr, kFrontChamber}, {"T", &TBox::T},
     {"p", &TBox::p},                    {"phi", &TBox::phi},
     {"d", &TBox::d},                    {"Angle", &TBox::theta, kDirectional},
     {"Med", &TBox::Med},                {"alfaVC", &TBox::alfaVC},
-    {"dTVC", &TBox::dTVC},              {"Sdfport", &TBox::Sdfport, kFrontChamber},
+    {"dTVC", &TBox::dTVC},              {"Sdfport", &TBox::Sdfport, kFrontPort},
     {"Sdrport", &TBox::Sdrport, kRearPort}, {"Sdiport", &TBox::Sdiport, kIntraPort},
 };
 
@@ -84,9 +79,9 @@ std::string NonFiniteValue(const TProject& project) {
   struct TVentSection {
     const char* Section;
     const TVent& Vent;
-    std::uint32_t BoxTypes;
+    TUsedBy BoxTypes;
   };
-  const TVentSection vents[] = {{"VentFront", box.FrontVent, kFrontChamber},
+  const TVentSection vents[] = {{"VentFront", box.FrontVent, kFrontPort},
                                 {"VentRear", box.RearVent, kRearPort},
                                 {"VentIntra", box.IntraVent, kIntraPort}};
   std::string problem = NonFiniteInput("Driver", project.Driver.Data, kDriverInputs, type);
@@ -118,7 +113,7 @@ std::string DriverProblem(const TDriverData& d) {
 
 // A condition a box type's routine needs, and the reason shown when it fails.
 struct TBoxRequirement {
-  std::uint32_t BoxTypes;
+  TUsedBy BoxTypes;
   bool (*Met)(const TBox& box);
   const char* Reason;
 };
@@ -127,7 +122,7 @@ const TBoxRequirement kBoxRequirements[] = {
     {kAllTypes, [](const TBox& b) { return b.Vr > 0.0; }, "rear volume must be greater than 0"},
     {kRearPort, [](const TBox& b) { return b.Fr > 0.0; }, "rear tuning frequency must be greater than 0"},
     {kFrontChamber, [](const TBox& b) { return b.Vf > 0.0; }, "front volume must be greater than 0"},
-    {kFrontChamber, [](const TBox& b) { return b.Ff > 0.0; }, "front tuning frequency must be greater than 0"},
+    {kFrontPort, [](const TBox& b) { return b.Ff > 0.0; }, "front tuning frequency must be greater than 0"},
     {kIntraPort, [](const TBox& b) { return b.Sdiport > 0.0; }, "intra-chamber port area must be greater than 0"},
     {kIntraPort, [](const TBox& b) { return b.IntraVent.len > 0.0; },
      "intra-chamber port length must be greater than 0"},
@@ -146,7 +141,7 @@ const TBoxRequirement kBoxRequirements[] = {
     {kFrontChamber, [](const TBox& b) { return b.Qlf > 0.0; }, "front chamber leakage Q (Qlf) must be greater than 0"},
     {kFrontChamber, [](const TBox& b) { return b.Qaf > 0.0; },
      "front chamber absorption Q (Qaf) must be greater than 0"},
-    {kFrontChamber, [](const TBox& b) { return b.Qpf > 0.0; }, "front port loss Q (Qpf) must be greater than 0"},
+    {kFrontPort, [](const TBox& b) { return b.Qpf > 0.0; }, "front port loss Q (Qpf) must be greater than 0"},
     {kFrontChamber, [](const TBox& b) { return b.Qiclfr > 0.0; },
      "leakage Q between front and rear chamber (Qiclfr) must be greater than 0"},
     {kAllTypes, [](const TBox& b) { return b.d > 0.0; }, "listening distance must be greater than 0"},
@@ -236,7 +231,7 @@ std::string AirProblem(double T, double p, double phi) {
 std::string SimulationProblem(TProject& project) {
   if (!project.MissingSections.empty()) return "no [" + project.MissingSections.front() + "] section";
   const int type = project.Box.BType;
-  if (type < btClosed || type > btABC) return "unknown box type " + std::to_string(type);
+  if (!IsBoxType(type)) return "unknown box type " + std::to_string(type);
   std::string problem = NonFiniteValue(project);
   if (problem.empty()) problem = AirProblem(project.Box.T, project.Box.p, project.Box.phi);
   if (problem.empty()) problem = DriverProblem(project.Driver.Data);

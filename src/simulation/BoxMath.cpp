@@ -37,7 +37,7 @@ std::unique_ptr<TBoxSimFunc> BoxMath_GetFunc(int box_type) {
 }
 
 bool BoxTypeSupportsKind(int box_type, int kind) {
-  return box_type >= btClosed && box_type <= btABC && BoxMath_GetFunc(box_type)->Supports(kind);
+  return IsBoxType(box_type) && BoxMath_GetFunc(box_type)->Supports(kind);
 }
 
 TComplex TBoxSimFunc::operator()(int kind, TProject& project, const TSimInfoEvent& info) {
@@ -118,7 +118,7 @@ TComplex TBoxSimFunc::Evaluate(const TProject& project) const {
   const TNetwork net = Network(w, project, ports);
   const TComplex p1 = SourcePressure(driver, net.Zload, w);
   const bool flat = project.Options.FlatResponse;
-  const bool directional = FBoxType == btClosed || FBoxType == btVented || FBoxType == btPassiveRadiator;
+  const bool directional = BoxTypeInfo(FBoxType).ListeningAngle;
   const double D = directional ? Directivity(project, w) : 1.0;
   const auto H = [&] { return jw * net.Uo * p1 * sim.XTransfer; };  // without the directivity factor
   const auto flatten = [&](TComplex value) { return flat ? PlainDiv(value, H()) : value; };

@@ -71,5 +71,60 @@ TEST(Box, OwnedRecordsAssignOnlyFromTheirOwnKind) {
   EXPECT_THROW(box.Assign(vent), EAssignError);
 }
 
+// A box whose chambers all have volumes and tunings, whose intra port has a length, and
+// whose port areas hold a mark that only UpdateVents overwrites.
+TBox DesignedBox(int box_type) {
+  TBox box{TEnvironment()};
+  box.BType = box_type;
+  box.Vf = 0.03;
+  box.Ff = 60.0;
+  box.Vr = 0.05;
+  box.Fr = 30.0;
+  box.IntraVent.len = 0.05;
+  box.Sdfport = box.Sdrport = box.Sdiport = -1.0;
+  return box;
+}
+
+// A front or rear vent tuned to its chamber: its length follows the tuning, and the box's
+// port area is all its ports' cross-section.
+void ExpectTuned(const TVent& vent, double volume, double tuning, double port_area) {
+  EXPECT_EQ(vent.Vb, volume);
+  EXPECT_EQ(vent.Fb, tuning);
+  EXPECT_GT(vent.len, 0.0);
+  EXPECT_GT(vent.carea, 0.0);
+  EXPECT_EQ(port_area, vent.Num * vent.carea);
+}
+
+TEST(Box, UpdateVentsTunesTheVentsEachBoxTypeUses) {
+  const struct {
+    int box_type;
+    bool front, rear, intra;
+  } cases[] = {{btClosed, false, false, false},   {btVented, false, true, false},
+               {btBandpass4, true, false, false}, {btBandpass6, true, true, false},
+               {btPassiveRadiator, false, false, false}, {btABC, true, true, true},
+               {9, false, false, false}};
+  const TVent untouched;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box_type);
+    TBox box = DesignedBox(c.box_type);
+    box.FrontVent.Shape = 2;  // each vent keeps its own shape
+    UpdateVents(box);
+    EXPECT_EQ(box.FrontVent.Shape, 2);
+    if (c.front) ExpectTuned(box.FrontVent, box.Vf, box.Ff, box.Sdfport);
+    else EXPECT_TRUE(box.FrontVent.carea == 0.0 && box.FrontVent.Vb == 0.0 && box.Sdfport == -1.0);
+    if (c.rear) ExpectTuned(box.RearVent, box.Vr, box.Fr, box.Sdrport);
+    else EXPECT_TRUE(box.RearVent.carea == 0.0 && box.RearVent.Vb == 0.0 && box.Sdrport == -1.0);
+    if (c.intra) {
+      // The intra port keeps its length; its tuning is taken against a nominal 1 m³.
+      EXPECT_EQ(box.IntraVent.len, 0.05);
+      EXPECT_EQ(box.IntraVent.Vb, 1.0);
+      EXPECT_GT(box.IntraVent.Fb, 0.0);
+      EXPECT_EQ(box.Sdiport, box.IntraVent.Num * box.IntraVent.carea);
+    } else {
+      EXPECT_TRUE(box.IntraVent.carea == untouched.carea && box.IntraVent.Vb == untouched.Vb && box.Sdiport == -1.0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bextor
