@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QVariant>
 
+#include <variant>
+
 namespace bextor {
 namespace {
 
@@ -17,9 +19,25 @@ constexpr const char* kKindProperty = "kind";
 
 std::string ObjectName(const QWidget* control) { return control->objectName().toStdString(); }
 
+// One visitor from a lambda per type of variable.
+template <class... Lambdas>
+struct Overloaded : Lambdas... {
+  using Lambdas::operator()...;
+};
+template <class... Lambdas>
+Overloaded(Lambdas...) -> Overloaded<Lambdas...>;
+
+// A typed whole number; 0 for a text that is none or lies outside 32 bits.
+std::int32_t IntegerOrZero(const std::string& text) {
+  const auto value = ParseInteger(text);
+  return value && *value >= INT32_MIN && *value <= INT32_MAX ? static_cast<std::int32_t>(*value) : 0;
+}
+
 }  // namespace
 
 int ControlKind(const QWidget* control) { return control->property(kKindProperty).toInt(); }
+
+void SetControlKind(QWidget* control, int kind) { control->setProperty(kKindProperty, kind); }
 
 QString GetControlText(const QWidget* control) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
@@ -60,15 +78,24 @@ void TUnitHelper::AddPair(QWidget* control, double* value, QLabel* unit_label, c
     unit_label->setCursor(Qt::PointingHandCursor);
     if (unit_label->text().isEmpty()) unit_label->setText(QStringLiteral("-"));
   }
-  FPairs.push_back(std::make_unique<TUnitPair>(TUnitPair{control, value, TUnitPair::vtFloat, unit_label, status}));
+  FPairs.push_back(std::make_unique<TUnitPair>(TUnitPair{control, value, unit_label, status}));
 }
 
 void TUnitHelper::AddIntegerPair(QWidget* control, std::int32_t* value) {
-  FPairs.push_back(std::make_unique<TUnitPair>(TUnitPair{control, value, TUnitPair::vtInteger, nullptr, nullptr}));
+  FPairs.push_back(std::make_unique<TUnitPair>(TUnitPair{control, value, nullptr, nullptr}));
 }
 
 void TUnitHelper::AddStringPair(QWidget* control, std::string* value) {
-  FPairs.push_back(std::make_unique<TUnitPair>(TUnitPair{control, value, TUnitPair::vtString, nullptr, nullptr}));
+  FPairs.push_back(std::make_unique<TUnitPair>(TUnitPair{control, value, nullptr, nullptr}));
+}
+
+void TUnitHelper::AddValuePair(QWidget* control, TValueRef value, QLabel* unit_label) {
+  std::visit(Overloaded{
+                 [&](double* number) { AddPair(control, number, unit_label); },
+                 [&](std::int32_t* whole) { AddIntegerPair(control, whole); },
+                 [&](std::string* text) { AddStringPair(control, text); },
+             },
+             value);
 }
 
 TUnitPair* TUnitHelper::FindPair(const QWidget* control) {
@@ -81,33 +108,43 @@ void TUnitHelper::ReadValue(const QWidget* control) {
   if (const TUnitPair* pair = FindPair(control)) ReadPairValue(*pair);
 }
 
+double TUnitHelper::ParsedNumber(const TUnitPair& pair, const std::string& text) const {
+  return Str2Val(text, ControlKind(pair.FControl), GetUnitIndex(pair.FControl));
+}
+
 void TUnitHelper::ReadPairValue(const TUnitPair& pair) {
   const std::string text = GetControlText(pair.FControl).toStdString();
-  switch (pair.FValueType) {
-    case TUnitPair::vtFloat:
-      *static_cast<double*>(pair.FValue) = Str2Val(text, ControlKind(pair.FControl), GetUnitIndex(pair.FControl));
-      break;
-    case TUnitPair::vtInteger: {
-      const auto value = ParseInteger(text);
-      *static_cast<std::int32_t*>(pair.FValue) =
-          value && *value >= INT32_MIN && *value <= INT32_MAX ? static_cast<std::int32_t>(*value) : 0;
-      break;
-    }
-    case TUnitPair::vtString: *static_cast<std::string*>(pair.FValue) = text; break;
-  }
+  std::visit(Overloaded{
+                 [&](double* number) { *number = ParsedNumber(pair, text); },
+                 [&](std::int32_t* whole) { *whole = IntegerOrZero(text); },
+                 [&](std::string* shown) { *shown = text; },
+             },
+             pair.FValue);
 }
 
 bool TUnitHelper::IsPairValueValid(const TUnitPair& pair) const {
   const std::string text = GetControlText(pair.FControl).toStdString();
-  switch (pair.FValueType) {
-    case TUnitPair::vtFloat: return Str2Val(text, ControlKind(pair.FControl), GetUnitIndex(pair.FControl)) > 0.0;
-    case TUnitPair::vtInteger: {
-      const auto value = ParseInteger(text);
-      return value && *value != -1;
-    }
-    case TUnitPair::vtString: return !text.empty();
-  }
-  return false;
+  return std::visit(Overloaded{
+                        [&](double*) { return ParsedNumber(pair, text) > 0.0; },
+                        [&](std::int32_t*) {
+                          const auto value = ParseInteger(text);
+                          return value && *value != -1;
+                        },
+                        [&](std::string*) { return !text.empty(); },
+                    },
+                    pair.FValue);
+}
+
+QString TUnitHelper::ShownText(const TUnitPair& pair) const {
+  const auto number_text = [&](double number) {
+    return QString::fromStdString(Val2Str(ControlKind(pair.FControl), GetUnitIndex(pair.FControl), number));
+  };
+  return std::visit(Overloaded{
+                        [&](double* number) { return number_text(*number); },
+                        [](std::int32_t* whole) { return QString::number(*whole); },
+                        [](std::string* text) { return QString::fromStdString(*text); },
+                    },
+                    pair.FValue);
 }
 
 void TUnitHelper::ReadValues() {
@@ -136,18 +173,7 @@ void TUnitHelper::WriteValues(bool force) {
       edit->setPalette(palette);
     }
     if (!force && pair->FControl->hasFocus()) continue;  // the text being typed stays
-    switch (pair->FValueType) {
-      case TUnitPair::vtFloat:
-        SetControlText(pair->FControl, QString::fromStdString(Val2Str(ControlKind(pair->FControl), GetUnitIndex(pair->FControl),
-                                                                      *static_cast<double*>(pair->FValue))));
-        break;
-      case TUnitPair::vtInteger:
-        SetControlText(pair->FControl, QString::number(*static_cast<std::int32_t*>(pair->FValue)));
-        break;
-      case TUnitPair::vtString:
-        SetControlText(pair->FControl, QString::fromStdString(*static_cast<std::string*>(pair->FValue)));
-        break;
-    }
+    SetControlText(pair->FControl, ShownText(*pair));
   }
 }
 

@@ -3,6 +3,7 @@
 // dynamic property "kind") and is keyed in the unit-choice file by its object name. A
 // window keeps one TUnitHelper and moves values between the model and its controls with it.
 
+#include "common/ValueRef.h"
 #include "settings/UnitChoices.h"
 
 #include <QString>
@@ -19,16 +20,17 @@ namespace bextor {
 
 // The quantity kind a control carries (0 when it has none).
 int ControlKind(const QWidget* control);
+void SetControlKind(QWidget* control, int kind);
 // Text of an edit or combo box, caption of a label.
 QString GetControlText(const QWidget* control);
 // Sets that text; an edit's modified flag is cleared.
 void SetControlText(QWidget* control, const QString& text);
 
+// One control and the model variable it shows: a number in the control's unit, a whole
+// number or a text.
 struct TUnitPair {
-  enum TValueType : std::uint8_t { vtFloat = 0, vtInteger = 1, vtString = 2 };
   QWidget* FControl = nullptr;
-  void* FValue = nullptr;  // double*, std::int32_t* or std::string* by FValueType
-  TValueType FValueType = vtFloat;
+  TValueRef FValue;
   QLabel* FUnitLabel = nullptr;
   char* FStatus = nullptr;  // the parameter's status letter, or none
 };
@@ -47,6 +49,8 @@ public:
   void AddPair(QWidget* control, double* value, QLabel* unit_label, char* status = nullptr);
   void AddIntegerPair(QWidget* control, std::int32_t* value);
   void AddStringPair(QWidget* control, std::string* value);
+  // A number with its unit label (or none), a whole number or a text, by the variable's type.
+  void AddValuePair(QWidget* control, TValueRef value, QLabel* unit_label);
   TUnitPair* FindPair(const QWidget* control);
   void Clear() { FPairs.clear(); }
 
@@ -63,8 +67,12 @@ public:
   void UnitLabelClicked(QLabel* label);
 
 private:
+  // The control's text as a number of its kind and unit.
+  double ParsedNumber(const TUnitPair& pair, const std::string& text) const;
   void ReadPairValue(const TUnitPair& pair);
   bool IsPairValueValid(const TUnitPair& pair) const;
+  // The variable as its control shows it.
+  QString ShownText(const TUnitPair& pair) const;
 
   TUnitChoices FChoices;
   std::vector<std::unique_ptr<TUnitPair>> FPairs;

@@ -163,7 +163,7 @@ void TfrmMain::CreateFrames() {
   place(FUi->pnlPlotFrame, FPlotFrame);
   FProjectManagerFrame = new TframeProjectManager(projects, FDialogs, FGlobals.SoundConfirmed);
   place(FUi->pnlProjectManagerFrame, FProjectManagerFrame);
-  FProjectFrame = new TframeProject;
+  FProjectFrame = new TframeProject(FGlobals.Settings, FDialogs);
   place(FUi->pnlProjectFrame, FProjectFrame);
   FUi->Splitter1->setStretchFactor(1, 1);
   FUi->Splitter1->setSizes({190, 900});

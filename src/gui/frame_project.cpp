@@ -1,12 +1,23 @@
 #include "frame_project.h"
 #include "ui_frame_project.h"
 
+#include "gui/ClickableLabel.h"
+#include "gui/FieldBinding.h"
+#include "gui/UserDialogs.h"
 #include "project/Project.h"
+#include "settings/Settings.h"
+
+#include <initializer_list>
 
 namespace bextor {
 
-TframeProject::TframeProject(QWidget* parent) : QWidget(parent), FUi(std::make_unique<Ui::TframeProject>()) {
+TframeProject::TframeProject(const TSettings& settings, TUserDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), FUi(std::make_unique<Ui::TframeProject>()), FDialogs(dialogs),
+      FUnitHelper(TUnitChoices(settings.UnitChoiceFileName())) {
   FUi->setupUi(this);
+  for (TClickableLabel* label : findChildren<TClickableLabel*>())
+    connect(label, &TClickableLabel::clicked, this,
+            [this, label] { RunGuarded(FDialogs, this, [&] { FUnitHelper.UnitLabelClicked(label); }); });
   ShowProject(nullptr);
 }
 
@@ -14,15 +25,26 @@ TframeProject::~TframeProject() = default;
 
 void TframeProject::ShowProject(TProject* project) {
   FProject = project;
+  FUnitHelper.Clear();  // no control refers to a project that may be freed next
   if (!project) {
     FUi->pgTabs->setCurrentWidget(FUi->tabNoProject);
     return;
   }
+  BindProjectFields(FUnitHelper, *FUi->tabSummary, {*project, FAir});
   FUi->lblProjectName->setText(QString::fromStdString(project->GetName()));
-  FUi->lblBoxType->setText(QString::fromUtf8(BoxTypeName(project->Box.BType)));
   const TDriverData& driver = project->Driver.Data;
   FUi->lblDriver->setText(QString::fromStdString(driver.Brand + " " + driver.Model));
+  ShowBoxType(BoxTypeInfo(project->Box.BType));
+  FUnitHelper.RefreshUnitLabels();
+  FUnitHelper.WriteValues(true);
   FUi->pgTabs->setCurrentWidget(FUi->tabSummary);
+}
+
+void TframeProject::ShowBoxType(const TBoxTypeInfo& type) {
+  FUi->lblBoxType->setText(QString::fromUtf8(type.Name));
+  FUi->lbFr->setText(QString::fromUtf8(type.RearTuningCaption));
+  for (QWidget* front : std::initializer_list<QWidget*>{FUi->lbVf, FUi->FeVolume, FUi->lblFeVolume})
+    front->setVisible(type.FrontChamber);
 }
 
 }  // namespace bextor

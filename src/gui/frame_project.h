@@ -1,6 +1,11 @@
 #pragma once
 // The editing area at the bottom of the main window. Until the editing pages exist it shows
-// the "No projects open" page, or the shown project's name, box type and driver.
+// the "No projects open" page, or a summary of the shown project: its name, box type and
+// driver, and a few values of the design bound from the project field table, each in the
+// unit chosen for it (a click on the unit label shows the next unit).
+
+#include "gui/UnitHelper.h"
+#include "project/ProjectFields.h"
 
 #include <QWidget>
 
@@ -13,19 +18,28 @@ class TframeProject;
 namespace bextor {
 
 class TProject;
+class TSettings;
+class TUserDialogs;
+struct TBoxTypeInfo;
 
 class TframeProject : public QWidget {
   Q_OBJECT
 public:
-  explicit TframeProject(QWidget* parent = nullptr);
+  TframeProject(const TSettings& settings, TUserDialogs& dialogs, QWidget* parent = nullptr);
   ~TframeProject() override;
 
-  // Shows the project (not owned), or the "No projects open" page for none.
+  // Shows the project (not owned), or the "No projects open" page for none. The project's
+  // model and modified flag stay as they are.
   void ShowProject(TProject* project);
   TProject* Project() const { return FProject; }
 
 private:
+  void ShowBoxType(const TBoxTypeInfo& type);
+
   std::unique_ptr<Ui::TframeProject> FUi;
+  TUserDialogs& FDialogs;
+  TUnitHelper FUnitHelper;
+  TFrameAir FAir;
   TProject* FProject = nullptr;
 };
 

@@ -103,7 +103,7 @@ TEST_F(UnitHelper, IntegerAndStringPairs) {
   helper_.ReadValues();
   EXPECT_EQ(count, 0);
   EXPECT_EQ(brand, "Zeta");
-  EXPECT_EQ(helper_.FindPair(combo)->FValueType, TUnitPair::vtString);
+  EXPECT_EQ(helper_.FindPair(combo)->FValue, TValueRef(&brand));
   helper_.Clear();
   EXPECT_EQ(helper_.FindPair(combo), nullptr);
 }
