@@ -1,11 +1,11 @@
 #include "CliSupport.h"
 
+#include "project/OpenProject.h"
 #include "project/ProjectChecks.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
 #include "common/NumberFormat.h"
 #include "persistence/DriverFile.h"
-#include "persistence/ProjectFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,16 +52,10 @@ std::unique_ptr<TDriverObject> ReadDriverFile(const std::string& path, const TEn
 }
 
 TProject& OpenProject(TContext& context, const std::string& path) {
-  TProject* project = context.Manager.AddProject();
-  try {
-    for (const auto& warning : LoadProjectFromFile(path, *project)) std::cerr << "warning: " << warning << '\n';
-  } catch (...) {
-    context.Manager.RemoveProject(project);
-    throw;
-  }
-  PrepareForShowing(*project);
-  if (const auto problem = SimulationProblem(*project); !problem.empty()) throw EBextorError(path + ": " + problem);
-  return *project;
+  const TOpenedProject opened = OpenProjectFile(context.Manager, path);
+  for (const auto& warning : opened.Warnings) std::cerr << "warning: " << warning << '\n';
+  if (const auto problem = SimulationProblem(*opened.Project); !problem.empty()) throw EBextorError(path + ": " + problem);
+  return *opened.Project;
 }
 
 int BoxTypeByName(const std::string& name) {

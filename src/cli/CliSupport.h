@@ -43,9 +43,8 @@ std::string CheckNumber(const std::string& text);
 // its corrections to stderr.
 std::unique_ptr<TDriverObject> ReadDriverFile(const std::string& path, const TEnvironment& environment);
 
-// Opens a project as the program opens and shows it: read into a new project of the
-// manager (removed again when reading fails), vents re-derived, voltage from power. A
-// design that cannot be simulated raises "path: why".
+// Opens a project as the program opens it (OpenProjectFile) and prints its load warnings to
+// stderr. A design that cannot be simulated raises "path: why".
 TProject& OpenProject(TContext& context, const std::string& path);
 
 // Box types by their command-line names: closed vented bandpass4 bandpass6 pr abc.

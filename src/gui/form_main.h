@@ -23,6 +23,7 @@ class TfrmMain;
 
 namespace bextor {
 
+class TChangeNotifier;
 class TDBHandler;
 class TfrmAbout;
 class TfrmSplashScreen;
@@ -62,7 +63,6 @@ public:
   void SaveAll();
   void CloseProject();
   void UpdateActions();
-  void RepaintPlots();
   // Opens every ".bpr" path of the list (letter case ignored), in order.
   void OpenDroppedFiles(const QStringList& paths);
   // The projects folder's project files, as the open-project drop-down lists them.
@@ -72,6 +72,7 @@ public:
   TframePlotWindow* PlotFrame() const { return FPlotFrame; }
   TframeProjectManager* ProjectManagerFrame() const { return FProjectManagerFrame; }
   TframeProject* ProjectFrame() const { return FProjectFrame; }
+  TChangeNotifier* Notifier() const { return FNotifier; }
   QFileDialog* OpenDialog() const { return FOpenDialog; }
   QFileDialog* SaveDialog() const { return FSaveDialog; }
 
@@ -87,6 +88,8 @@ private:
   void BuildPlotTypeMenu();
   void BuildHelpMenu();
   void CreateFrames();
+  // The window's and its frames' listeners on the change notifier.
+  void ListenToChanges();
   void ConnectCommands();
   void ShowActiveProject();
   void AfterFirstShow();
@@ -114,6 +117,7 @@ private:
   QActionGroup* FPlotTypeGroup = nullptr;
   QToolButton* FPlotTypeButton = nullptr;
   QMenu* FHelpMenu = nullptr;
+  TChangeNotifier* FNotifier = nullptr;
   TframePlotWindow* FPlotFrame = nullptr;
   TframeProjectManager* FProjectManagerFrame = nullptr;
   TframeProject* FProjectFrame = nullptr;

@@ -1,7 +1,9 @@
 #include "frame_plot.h"
 #include "ui_frame_plot.h"
 
+#include "project/DerivedValues.h"
 #include "project/Project.h"
+#include "gui/ChangeNotifier.h"
 #include "gui/UserDialogs.h"
 #include "common/NumberFormat.h"
 
@@ -10,6 +12,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <utility>
 
 namespace bextor {
 
@@ -33,12 +36,27 @@ TframePlotWindow::~TframePlotWindow() = default;
 
 TPlotPaintBox* TframePlotWindow::PaintBox() const { return FUi->pboxPlot; }
 
+void TframePlotWindow::SetNotifier(TChangeNotifier& notifier) {
+  FNotifier = &notifier;
+  connect(&notifier, &TChangeNotifier::projectEdited, this, &TframePlotWindow::RepaintPlot);
+  connect(&notifier, &TChangeNotifier::activeProjectChanged, this, &TframePlotWindow::RepaintPlot);
+  connect(&notifier, &TChangeNotifier::projectListChanged, this, &TframePlotWindow::RepaintPlot);
+  connect(&notifier, &TChangeNotifier::settingsChanged, this, &TframePlotWindow::SettingsChanged);
+  connect(&notifier, &TChangeNotifier::projectClosing, this, &TframePlotWindow::ForgetDerivedValues);
+}
+
 void TframePlotWindow::RepaintPlot() { FUi->pboxPlot->Invalidate(); }
+
+void TframePlotWindow::SettingsChanged() {
+  FPlotHelper.SetupPlotType();
+  RepaintPlot();
+}
 
 void TframePlotWindow::SetPlotType(int plot_type) { FPlotHelper.SetPlotType(plot_type); }
 
 void TframePlotWindow::Render(QImage& bitmap) {
   try {
+    CollectDerivedValues(FProjects.ActiveProject());
     std::vector<TProject*> visible;
     for (int i = 0; i < FProjects.Count(); ++i)
       if (FProjects.Projects(i)->Visible) visible.push_back(FProjects.Projects(i));
@@ -48,6 +66,31 @@ void TframePlotWindow::Render(QImage& bitmap) {
     // Never a message box inside painting: it is shown once the paint is over.
     QTimer::singleShot(0, this, [this, text = QString::fromStdString(error.what())] { FDialogs.Inform(this, text); });
   }
+}
+
+void TframePlotWindow::CollectDerivedValues(TProject* active) {
+  FReportedProject = active;
+  FReports.clear();
+  if (!active) return;
+  FPlotHelper.SetProject(active, [this](const TProject&, int code, double value) { FReports.push_back({code, value}); });
+  FPlotHelper.SetProject(nullptr);
+  if (!FReports.empty()) QTimer::singleShot(0, this, &TframePlotWindow::ApplyDerivedValues);
+}
+
+void TframePlotWindow::ApplyDerivedValues() {
+  TProject* project = std::exchange(FReportedProject, nullptr);
+  const std::vector<TDerivedValue> reports = std::exchange(FReports, {});
+  // Only while the project is still the active one: the reports describe it as painted.
+  if (!project || project != FProjects.ActiveProject()) return;
+  bool changed = false;
+  for (const TDerivedValue& report : reports) changed = ApplyDerivedValue(*project, report.Code, report.Value) || changed;
+  if (changed && FNotifier) emit FNotifier->derivedValuesChanged(project);
+}
+
+void TframePlotWindow::ForgetDerivedValues(TProject* project) {
+  if (project != FReportedProject) return;
+  FReportedProject = nullptr;
+  FReports.clear();
 }
 
 TPlotHelper::TReadout TframePlotWindow::Readout(int x, bool mark_relative) {

@@ -4,11 +4,13 @@
 
 #include "plot/PlotHelper.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMouseEvent;
 
@@ -18,7 +20,9 @@ class TframePlotWindow;
 
 namespace bextor {
 
+class TChangeNotifier;
 class TPlotPaintBox;
+class TProject;
 class TProjectManager;
 class TSettings;
 class TUserDialogs;
@@ -35,6 +39,10 @@ public:
   // The cursor's frequency while dragging, for the test tone (never a relative value).
   std::function<void(double frequency)> OnCursorFrequency;
 
+  // Repaints on every change of what the plot shows and announces the active project's
+  // derived values through `notifier` (without one they are stored but not announced).
+  void SetNotifier(TChangeNotifier& notifier);
+
   // Recomputes every curve and shows the new picture at once.
   void RepaintPlot();
   // Hands the plot type (1..21) to the plot helper; relative read-out ends.
@@ -43,7 +51,18 @@ public:
   TPlotPaintBox* PaintBox() const;
 
 private:
+  struct TDerivedValue {
+    int Code;
+    double Value;
+  };
+
   void Render(QImage& bitmap);
+  // Prepares the active project's simulation (if any) with a handler that keeps what it
+  // reports; ApplyDerivedValues stores that once the paint is over.
+  void CollectDerivedValues(TProject* active);
+  void ApplyDerivedValues();
+  void ForgetDerivedValues(TProject* project);
+  void SettingsChanged();
   void MouseDown(QMouseEvent* event);
   void MouseMove(QMouseEvent* event);
   void DoubleClick();
@@ -54,7 +73,10 @@ private:
   std::unique_ptr<Ui::TframePlotWindow> FUi;
   TProjectManager& FProjects;
   TUserDialogs& FDialogs;
+  QPointer<TChangeNotifier> FNotifier;
   TPlotHelper FPlotHelper;
+  TProject* FReportedProject = nullptr;  // whose reports FReports holds
+  std::vector<TDerivedValue> FReports;
 };
 
 }  // namespace bextor

@@ -2,6 +2,7 @@
 #include "ui_frame_projectmanager.h"
 
 #include "project/Project.h"
+#include "gui/ChangeNotifier.h"
 #include "gui/UserDialogs.h"
 #include "audio/SignalGenerator.h"
 #include "common/NumberFormat.h"
@@ -23,7 +24,8 @@ TframeProjectManager::TframeProjectManager(TProjectManager& projects, TUserDialo
   FPopProject->setObjectName(QStringLiteral("popProject"));
   connect(FUi->lbProjects, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { Guard([&] { ProjectClicked(item); }); });
-  connect(FUi->lbProjects, &QListWidget::itemChanged, this, [this] { Guard([&] { CheckChanged(); }); });
+  connect(FUi->lbProjects, &QListWidget::itemChanged, this,
+          [this](QListWidgetItem* item) { Guard([&] { CheckChanged(item); }); });
   connect(FUi->lbProjects, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { FPopProject->popup(FUi->lbProjects->viewport()->mapToGlobal(pos)); });
   connect(FUi->chkSignalActive, &QCheckBox::toggled, this,
@@ -35,6 +37,13 @@ TframeProjectManager::TframeProjectManager(TProjectManager& projects, TUserDialo
 TframeProjectManager::~TframeProjectManager() = default;
 
 void TframeProjectManager::Guard(const std::function<void()>& command) { RunGuarded(FDialogs, this, command); }
+
+void TframeProjectManager::SetNotifier(TChangeNotifier& notifier) {
+  FNotifier = &notifier;
+  connect(&notifier, &TChangeNotifier::projectListChanged, this, &TframeProjectManager::UpdateProjectList);
+  connect(&notifier, &TChangeNotifier::projectSaved, this, &TframeProjectManager::UpdateProjectList);
+  connect(&notifier, &TChangeNotifier::activeProjectChanged, this, &TframeProjectManager::ShowActiveRow);
+}
 
 void TframeProjectManager::SetCommands(QAction* close, QAction* save, QAction* save_as, QAction* save_all) {
   FPopProject->addAction(close);
@@ -74,32 +83,33 @@ void TframeProjectManager::UpdateProjectList() {
     }
     list->setUpdatesEnabled(true);
   }
-  if (OnUpdateActions) OnUpdateActions();
+}
+
+void TframeProjectManager::ShowActiveRow() {
+  const QSignalBlocker blocker(FUi->lbProjects);
+  FUi->lbProjects->setCurrentRow(FProjects.ActiveProjectIndex());
 }
 
 void TframeProjectManager::ProjectClicked(QListWidgetItem* item) {
   const int row = FUi->lbProjects->row(item);
   if (row < 0 || row >= FProjects.Count()) return;
   FProjects.SetActiveProjectIndex(row);
-  if (OnShowProject) OnShowProject(FProjects.ActiveProject());
-  if (OnUpdateActions) OnUpdateActions();
-  if (OnRepaintPlots) OnRepaintPlots();
+  if (FNotifier) emit FNotifier->activeProjectChanged();
 }
 
-void TframeProjectManager::CheckChanged() {
-  QListWidget* list = FUi->lbProjects;
-  for (int i = 0; i < list->count() && i < FProjects.Count(); ++i)
-    FProjects.Projects(i)->Visible = list->item(i)->checkState() == Qt::Checked;
-  if (OnRepaintPlots) OnRepaintPlots();
+void TframeProjectManager::CheckChanged(QListWidgetItem* item) {
+  const int row = FUi->lbProjects->row(item);
+  if (row < 0 || row >= FProjects.Count()) return;
+  TProject* project = FProjects.Projects(row);
+  project->Visible = item->checkState() == Qt::Checked;
+  if (FNotifier) emit FNotifier->projectEdited(project);
 }
 
 void TframeProjectManager::CopyProject() {
   const int row = FUi->lbProjects->currentRow();
   if (row < 0 || row >= FProjects.Count()) return;
-  TProject* copy = FProjects.DuplicateProject(*FProjects.Projects(row));
-  UpdateProjectList();
-  if (OnShowProject) OnShowProject(copy);
-  if (OnRepaintPlots) OnRepaintPlots();
+  FProjects.DuplicateProject(*FProjects.Projects(row));  // the copy becomes active
+  if (FNotifier) emit FNotifier->projectListChanged();
 }
 
 void TframeProjectManager::SignalActiveChanged(bool checked) {

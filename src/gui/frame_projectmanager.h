@@ -3,6 +3,7 @@
 // check mark shows or hides its curve, a pop-up menu closes, copies and saves) and the
 // controls of the test tone.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -18,7 +19,7 @@ class TframeProjectManager;
 
 namespace bextor {
 
-class TProject;
+class TChangeNotifier;
 class TProjectManager;
 class TSignalGenerator;
 class TUserDialogs;
@@ -31,12 +32,9 @@ public:
                        QWidget* parent = nullptr);
   ~TframeProjectManager() override;
 
-  // The main window's handlers: show a project in the project frame, repaint the plots,
-  // set the commands' enabled states.
-  std::function<void(TProject*)> OnShowProject;
-  std::function<void()> OnRepaintPlots;
-  std::function<void()> OnUpdateActions;
-
+  // Announces the user's changes through `notifier` and follows its project list and
+  // active project (without one the frame only changes the model).
+  void SetNotifier(TChangeNotifier& notifier);
   // The pop-up menu: close, "Copy project", save, save as, save all (the commands given).
   void SetCommands(QAction* close, QAction* save, QAction* save_as, QAction* save_all);
   // The test tone's generator (not owned); without audio its controls are hidden.
@@ -45,12 +43,14 @@ public:
   // generator follows the value shown.
   void SetToneFrequency(double frequency);
 
+  // Rebuilds the list: one checkable item per open project, the active one current.
   void UpdateProjectList();
   QMenu* ProjectMenu() const { return FPopProject; }
 
 private:
+  void ShowActiveRow();
   void ProjectClicked(QListWidgetItem* item);
-  void CheckChanged();
+  void CheckChanged(QListWidgetItem* item);
   void CopyProject();
   void SignalActiveChanged(bool checked);
   void FrequencyChanged(const QString& text);
@@ -60,6 +60,7 @@ private:
   TProjectManager& FProjects;
   TUserDialogs& FDialogs;
   bool& FSoundConfirmed;
+  QPointer<TChangeNotifier> FNotifier;
   TSignalGenerator* FGenerator = nullptr;
   QMenu* FPopProject = nullptr;
 };

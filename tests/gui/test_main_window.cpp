@@ -4,6 +4,7 @@
 #include "gui/form_main.h"
 
 #include "project/Project.h"
+#include "gui/ChangeNotifier.h"
 #include "gui/UserDialogs.h"
 #include "project/VersionInfo.h"
 #include "gui/frame_projectmanager.h"
@@ -119,6 +120,24 @@ TEST_F(MainWindow, CommandLineProjectsOpenInOrderOnceShownAndTheLastIsActive) {
   EXPECT_TRUE(Action("actCloseProject")->isEnabled());
   EXPECT_TRUE(Action("actSaveAs")->isEnabled());
   EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
+}
+
+TEST_F(MainWindow, AnOpenedProjectGetsWhatTheSimulationDerivesAndStaysUnmodified) {
+  const std::string path = SavedProject("sealed", btClosed);
+  Start({QString::fromStdString(path)});
+  QList<TProject*> announced;
+  QObject::connect(window_->Notifier(), &TChangeNotifier::derivedValuesChanged, window_.get(),
+                   [&](TProject* project) { announced << project; });
+  Settle();
+  Settle();
+  ASSERT_EQ(manager_.Count(), 1);
+  const TBox& box = manager_.ActiveProject()->Box;
+  EXPECT_GT(box.CurrQtc, 0.0);
+  EXPECT_GT(box.CurrFsc, 0.0);
+  EXPECT_EQ(box.Fr, box.CurrFsc);
+  EXPECT_FALSE(manager_.Changed());
+  EXPECT_FALSE(Action("actSaveProject")->isEnabled());
+  EXPECT_EQ(announced, QList<TProject*>{manager_.ActiveProject()});
 }
 
 TEST_F(MainWindow, StartsWithTheVersionInTheCaptionAndOnlyTheCommandsThatWork) {

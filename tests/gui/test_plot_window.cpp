@@ -1,12 +1,14 @@
 // The plot window's mouse: the cross-hair read-out of the active curve, relative read-out
-// and the tone frequency while dragging.
+// and the tone frequency while dragging; and what the simulation derives while it paints.
 
 #include "gui/frame_plot.h"
 
 #include "project/Project.h"
 #include "common/NumberFormat.h"
+#include "gui/ChangeNotifier.h"
 #include "gui/PlotPaintBox.h"
 #include "settings/Settings.h"
+#include "simulation/BoxMath.h"
 #include "support/DriverFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -15,6 +17,8 @@
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace bextor {
 namespace {
@@ -133,6 +137,44 @@ TEST_F(PlotWindow, RelativeReadoutShowsDifferencesButTheToneFollowsTheCursor) {
   EXPECT_FALSE(helper_.Relative());
   Click(x200);
   EXPECT_TRUE(value_label_.endsWith(" ohm")) << value_label_.toStdString();
+}
+
+TEST_F(PlotWindow, APaintStoresTheActiveProjectsDerivedValuesOnceItIsOverWithoutMarkingItModified) {
+  TChangeNotifier notifier;
+  frame_.SetNotifier(notifier);
+  QList<TProject*> announced;
+  QObject::connect(&notifier, &TChangeNotifier::derivedValuesChanged, &notifier,
+                   [&](TProject* project) { announced << project; });
+  std::map<int, double> reported;  // what the closed box's routine reports for this design
+  const auto routine = BoxMath_GetFunc(btClosed);
+  (*routine)(skTransfer, *test::Design(btClosed), [&](const TProject&, int code, double value) { reported[code] = value; });
+  ASSERT_EQ(reported.size(), 2u);
+  TProject* other = manager_.AddProject();
+  other->Assign(*test::Design(btClosed));
+  TProject* active = manager_.AddProject();
+  active->Assign(*test::Design(btClosed));
+
+  frame_.RepaintPlot();
+  EXPECT_EQ(active->Box.CurrQtc, 0.0);  // painting changes no project
+  QCoreApplication::processEvents();
+  EXPECT_EQ(active->Box.CurrQtc, reported[icQtc]);
+  EXPECT_EQ(active->Box.CurrFsc, reported[icResonance]);
+  EXPECT_EQ(active->Box.Fr, reported[icResonance]);
+  EXPECT_FALSE(active->Modified());
+  EXPECT_EQ(other->Box.CurrQtc, 0.0);  // only the active project's reports are kept
+  EXPECT_EQ(announced, QList<TProject*>{active});
+  frame_.RepaintPlot();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(announced.size(), 1);  // the same values again: nothing new to show
+
+  // A project closed before its reports are stored gets nothing, nor does the next active one.
+  active->Box.CurrQtc = 0.0;
+  frame_.RepaintPlot();
+  emit notifier.projectClosing(active);
+  manager_.RemoveProject(active);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(other->Box.CurrQtc, 0.0);
+  EXPECT_EQ(announced.size(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// The windows' change notification: a command changes the model and announces what it
+// changed here, once; every view that shows that part of the model listens and refreshes
+// itself. No window calls another window's refresh. The main window owns the notifier and
+// hands it to its frames; each form connects its listeners in one place.
+//
+// Who announces and who listens today:
+// - projectEdited: the project list (a curve shown or hidden); the plot repaints.
+// - activeProjectChanged: the project list (a click); the project frame shows the active
+//   project, the list marks it, the plot repaints, the commands' states follow.
+// - projectListChanged: open, close and copy; the same listeners, and the list is rebuilt.
+// - projectSaved: save and save as; the list shows the new caption.
+// - projectClosing: close, before the project is freed; the plot forgets its reports.
+// - modifiedChanged: the project manager's OnChange, forwarded; the commands' states.
+// - settingsChanged: nobody yet (the options dialog will); the plot sets up its plot type
+//   again and repaints.
+// - derivedValuesChanged: the plot window; the project frame will show the values.
+//
+// Derived values (a sealed box's Qtc, a system resonance, a passive radiator's tuning with
+// its added mass) are reported by the simulation while it prepares a sweep, and the plot
+// window is what prepares the simulation. So the plot window handles them: while painting it
+// collects the reports of the active project only, and once the paint is over it stores them
+// in that project with ApplyDerivedValue (painting itself never changes a project, and a
+// project closed in between gets nothing) and announces derivedValuesChanged when a stored
+// value changed, so the project frame shows what the model holds. The modified flag is never
+// set by them.
+
+#include <QObject>
+
+namespace bextor {
+
+class TProject;
+
+class TChangeNotifier : public QObject {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+
+signals:
+  // The project's values changed, or whether its curve is shown.
+  void projectEdited(bextor::TProject* project);
+  // Another project (or none) became active, the list of projects staying the same.
+  void activeProjectChanged();
+  // Projects were added or removed; the active project may be another one too.
+  void projectListChanged();
+  // The project was written to its file, whose name may be new (and so its caption).
+  void projectSaved(bextor::TProject* project);
+  // The project is about to be freed.
+  void projectClosing(bextor::TProject* project);
+  // Some project's modified flag changed.
+  void modifiedChanged();
+  // The settings (units, plot ranges, colours) changed.
+  void settingsChanged();
+  // Values the simulation derived were stored in the project.
+  void derivedValuesChanged(bextor::TProject* project);
+};
+
+}  // namespace bextor
