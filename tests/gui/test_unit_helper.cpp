@@ -1,5 +1,6 @@
 #include "gui/UnitHelper.h"
 
+#include "gui/FieldBinding.h"
 #include "settings/Units.h"
 #include "support/TestSupport.h"
 
@@ -106,6 +107,49 @@ TEST_F(UnitHelper, IntegerAndStringPairs) {
   EXPECT_EQ(helper_.FindPair(combo)->FValue, TValueRef(&brand));
   helper_.Clear();
   EXPECT_EQ(helper_.FindPair(combo), nullptr);
+}
+
+TEST_F(UnitHelper, AVariableOfAnyTypeBindsAsItsOwnKindOfPair) {
+  double volume = 0.05;
+  std::int32_t vents = 2;
+  std::string brand = "Acme";
+  QLineEdit* volume_edit = Edit(window_, "ReVolume", qkVolume);
+  QLineEdit* vents_edit = Edit(window_, "RSVents", 0);
+  QLineEdit* brand_edit = Edit(window_, "edBrand", 0);
+  auto* label = new QLabel(&window_);
+  helper_.AddValuePair(volume_edit, &volume, label);
+  helper_.AddValuePair(vents_edit, &vents, nullptr);
+  helper_.AddValuePair(brand_edit, &brand, nullptr);
+  EXPECT_EQ(label->text(), "-");
+  helper_.WriteValues(true);
+  EXPECT_EQ(volume_edit->text(), "0.0500");
+  EXPECT_EQ(vents_edit->text(), "2");
+  EXPECT_EQ(brand_edit->text(), "Acme");
+  Type(volume_edit, QStringLiteral("0.07"));
+  Type(vents_edit, QStringLiteral("3"));
+  Type(brand_edit, QStringLiteral("Zeta"));
+  helper_.ReadValues();
+  EXPECT_EQ(volume, 0.07);
+  EXPECT_EQ(vents, 3);
+  EXPECT_EQ(brand, "Zeta");
+}
+
+TEST_F(UnitHelper, ATableRowBindsTheControlOfItsNameWithItsKindAndUnitLabel) {
+  double distance = 2.0;
+  auto* page = new QWidget(&window_);
+  auto* edit = new QLineEdit(page);
+  edit->setObjectName(QStringLiteral("edDist"));
+  auto* label = new QLabel(page);
+  label->setObjectName(QStringLiteral("lblDistance"));
+  choices_.SetUnitIndex("edDist", 2, qkLength);  // cm
+  EXPECT_EQ(BindControl(helper_, window_, "edDist", qkLength, &distance, "lblDistance"), edit);
+  EXPECT_EQ(ControlKind(edit), qkLength);
+  EXPECT_EQ(BindControl(helper_, window_, "edAngle", qkAngle, &distance, "lblAngle"), nullptr);
+  helper_.WriteValues(true);
+  helper_.RefreshUnitLabels();
+  EXPECT_EQ(edit->text(), "200.00");
+  EXPECT_EQ(label->text(), "cm");
+  EXPECT_EQ(helper_.FindPair(edit)->FUnitLabel, label);
 }
 
 TEST_F(UnitHelper, AFocusedEditKeepsWhatIsBeingTyped) {
