@@ -1,7 +1,9 @@
 #include "form_main.h"
 #include "ui_form_main.h"
 
+#include "project/OpenProject.h"
 #include "project/Project.h"
+#include "gui/ChangeNotifier.h"
 #include "gui/UserDialogs.h"
 #include "project/VersionInfo.h"
 #include "gui/form_about.h"
@@ -168,16 +170,26 @@ void TfrmMain::CreateFrames() {
   FUi->Splitter1->setStretchFactor(1, 1);
   FUi->Splitter1->setSizes({190, 900});
 
-  projects.OnChange = [this] { UpdateActions(); };
-  FProjectManagerFrame->OnShowProject = [this](TProject* project) { FProjectFrame->ShowProject(project); };
-  FProjectManagerFrame->OnRepaintPlots = [this] { RepaintPlots(); };
-  FProjectManagerFrame->OnUpdateActions = [this] { UpdateActions(); };
+  ListenToChanges();
   FProjectManagerFrame->SetCommands(FUi->actCloseProject, FUi->actSaveProject, FUi->actSaveAs, FUi->actSaveAll);
   FPlotFrame->OnReadout = [this](const QString& frequency, const QString& value) {
     FUi->lblPlotFrequency->setText(frequency);
     FUi->lblPlotValue->setText(value);
   };
   FPlotFrame->OnCursorFrequency = [this](double frequency) { FProjectManagerFrame->SetToneFrequency(frequency); };
+}
+
+void TfrmMain::ListenToChanges() {
+  FNotifier = new TChangeNotifier(this);
+  FGlobals.ProjectManager.OnChange = [notifier = FNotifier] { emit notifier->modifiedChanged(); };
+  FPlotFrame->SetNotifier(*FNotifier);
+  FProjectManagerFrame->SetNotifier(*FNotifier);
+  // For the project frame, which does not listen itself yet.
+  connect(FNotifier, &TChangeNotifier::activeProjectChanged, this, &TfrmMain::ShowActiveProject);
+  connect(FNotifier, &TChangeNotifier::projectListChanged, this, &TfrmMain::ShowActiveProject);
+  connect(FNotifier, &TChangeNotifier::activeProjectChanged, this, &TfrmMain::UpdateActions);
+  connect(FNotifier, &TChangeNotifier::projectListChanged, this, &TfrmMain::UpdateActions);
+  connect(FNotifier, &TChangeNotifier::modifiedChanged, this, &TfrmMain::UpdateActions);
 }
 
 void TfrmMain::BuildToolBar() {
@@ -312,29 +324,14 @@ void TfrmMain::AfterFirstShow() {
 }
 
 void TfrmMain::OpenProject(const QString& path) {
-  TProjectManager& projects = FGlobals.ProjectManager;
   const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
-  if (projects.IsProjectOpen(file)) {
+  if (FGlobals.ProjectManager.IsProjectOpen(file)) {
     FDialogs.Inform(this, QStringLiteral("Project is already opened!"));
     return;
   }
-  TProject* previous = projects.ActiveProject();
-  TProject* project = projects.AddProject();
-  std::vector<std::string> warnings;
-  try {
-    warnings = LoadProjectFromFile(file, *project);
-  } catch (...) {
-    // A project that could not be read is not kept half-read.
-    projects.RemoveProject(project);
-    projects.SetActiveProject(previous);
-    throw;
-  }
-  PrepareForShowing(*project);
-  ShowActiveProject();
-  FProjectManagerFrame->UpdateProjectList();
-  project->SetModified(false);
-  RepaintPlots();
-  for (const std::string& warning : warnings) FDialogs.Inform(this, Q(warning));
+  const TOpenedProject opened = OpenProjectFile(FGlobals.ProjectManager, file);
+  emit FNotifier->projectListChanged();
+  for (const std::string& warning : opened.Warnings) FDialogs.Inform(this, Q(warning));
 }
 
 void TfrmMain::ShowActiveProject() { FProjectFrame->ShowProject(FGlobals.ProjectManager.ActiveProject()); }
@@ -358,7 +355,7 @@ bool TfrmMain::SaveProject(TProject& project) {
                                  : project.FileName;
   if (target.empty()) return false;
   SaveProjectToFile(target, project);
-  FProjectManagerFrame->UpdateProjectList();
+  emit FNotifier->projectSaved(&project);
   return true;
 }
 
@@ -372,7 +369,7 @@ void TfrmMain::SaveProjectAs() {
   const std::string target = ChooseSaveTarget(project->FileName);
   if (target.empty()) return;
   SaveProjectToFile(target, *project);
-  FProjectManagerFrame->UpdateProjectList();
+  emit FNotifier->projectSaved(project);
 }
 
 void TfrmMain::SaveAll() {
@@ -394,11 +391,9 @@ void TfrmMain::CloseProject() {
     // A save that was cancelled or failed keeps the project open.
     if (answer == QMessageBox::Yes && (!SaveProject(*project) || project->Modified())) return;
   }
+  emit FNotifier->projectClosing(project);
   projects.RemoveProject(project);
-  FProjectManagerFrame->UpdateProjectList();
-  UpdateActions();
-  ShowActiveProject();
-  RepaintPlots();
+  emit FNotifier->projectListChanged();
 }
 
 bool TfrmMain::ExitCheck() {
@@ -441,10 +436,6 @@ void TfrmMain::UpdateActions() {
   FUi->actDatabaseMaintenance->setEnabled(false);
 }
 
-void TfrmMain::RepaintPlots() {
-  if (FPlotFrame) FPlotFrame->RepaintPlot();
-}
-
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
@@ -485,7 +476,7 @@ void TfrmMain::SelectPlotType(int tag) {
     FPlotTypeButton->setText(item->text());
   }
   FPlotFrame->SetPlotType(tag);
-  RepaintPlots();
+  FPlotFrame->RepaintPlot();
 }
 
 void TfrmMain::ShowAbout() {
