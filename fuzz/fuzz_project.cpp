@@ -12,7 +12,7 @@
 #include "project/ProjectChecks.h"
 #include "common/Errors.h"
 #include "persistence/ProjectFile.h"
-#include "plot/PlotHelper.h"
+#include "plot/CurveEvaluator.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,17 +25,19 @@ using namespace bextor;
 constexpr double kFrequencies[] = {0.5, 20.0, 63.0, 200.0, 1000.0, 20000.0, 100000.0};
 
 // What bextor-cli curve asks of every plot type, and the curve a small plot draws.
-void SimulateEveryPlotType(TProject& project) {
-  TPlotHelper plot(fuzz::FuzzSettings());
-  plot.SetPlotRect({0, 0, 16, 12});
+void SimulateEveryPlotType(const TProject& project) {
+  const TSettings& settings = fuzz::FuzzSettings();
+  const TLimits& limits = settings.Plot.Limits;
+  TCurveEvaluator curve;
   for (int type = 1; type <= kPlotTypeCount; ++type) {
-    plot.SetPlotType(type);
-    plot.SetProject(&project);
+    curve.SetPlotType(type, settings, ChosenCurveUnits(settings, type));
+    curve.Bind(&project);
     for (const double f : kFrequencies) {
-      plot.GetValue(f);
-      plot.GetComplex(f);
+      curve.Value(f);
+      curve.Complex(f);
     }
-    if (plot.RangeIsValid()) plot.CurveRuns();
+    if (PlotRangeIsValid(limits.FreqStart(), limits.FreqEnd, curve.YMin(), curve.YMax()))
+      curve.Runs({0, 0, 16, 12}, limits.FreqStart(), limits.FreqEnd);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include "cli/CliSupport.h"
 #include "common/Errors.h"
-#include "plot/PlotHelper.h"
+#include "plot/CurveEvaluator.h"
 
 #include <cmath>
 #include <numbers>
@@ -52,27 +52,27 @@ void RunCurve(TContext& context, const TCurveOptions& options) {
   const auto [from, to] = FrequencyRange(context.Settings, options);
   CheckOutput(options.Output, {options.Project});
 
-  TProject& project = OpenProject(context, options.Project);
+  const TProject& project = OpenProject(context, options.Project);
   if (const auto problem = PlotTypeProblem(type, project.Box.BType); !problem.empty())
     throw EBextorError(options.Project + ": " + problem);
-  TPlotHelper plot(context.Settings);
-  plot.SetPlotType(type);
-  plot.SetProject(&project);
-  if (const auto problem = plot.DriverDataProblem(); !problem.empty())
+  TCurveEvaluator curve;
+  curve.SetPlotType(type, context.Settings, ChosenCurveUnits(context.Settings, type));
+  curve.Bind(&project);
+  if (const auto problem = curve.DriverDataProblem(); !problem.empty())
     throw EBextorError(options.Project + ": plot type " + options.Type + ": " + problem);
 
   std::string text;
   const bool csv = options.Format == "csv";
   const std::string comment = csv ? "# " : "* ";
   text += comment + "plot: " + PlotTypeInfo(type).Caption + "\n";
-  text += comment + "unit: " + plot.UnitCaption() + "\n";
+  text += comment + "unit: " + curve.UnitCaption() + "\n";
   text += comment + "project: " + project.GetName() + "\n";
   text += csv ? "frequency_hz,value\n" : comment + (options.Format == "zma" ? "freq ohm phase_deg\n" : "freq dB phase_deg\n");
   bool any_result = false;  // a design whose simulation gives nothing anywhere is refused
   for (int k = 0; k < points; ++k) {
     const double f = k == points - 1 ? to : from * std::pow(to / from, static_cast<double>(k) / (points - 1));
-    const TComplex result = plot.GetComplex(f);
-    const double value = plot.GetValue(f);
+    const TComplex result = curve.Complex(f);
+    const double value = curve.Value(f);
     if (!std::isfinite(value))
       throw EBextorError(options.Project + ": plot type " + options.Type + " has no finite value at " + Number(f) + " Hz");
     any_result = any_result || Magnitude(result) > 0.0;

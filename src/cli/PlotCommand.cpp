@@ -52,14 +52,14 @@ std::string PictureFormat(const TPlotOptions& options) {
 // out. None at all is an error: an empty picture is no result.
 std::vector<TProject*> DrawableProjects(TContext& context, const TPlotOptions& options, int type) {
   std::vector<TProject*> projects;
-  TPlotHelper plot(context.Settings);
-  plot.SetPlotType(type);
+  TCurveEvaluator curve;
+  curve.SetPlotType(type, context.Settings, ChosenCurveUnits(context.Settings, type));
   for (const auto& path : options.Projects) {
     TProject& project = OpenProject(context, path);
     std::string problem = PlotTypeProblem(type, project.Box.BType);
     if (problem.empty()) {
-      plot.SetProject(&project);
-      if (const auto missing = plot.DriverDataProblem(); !missing.empty()) problem = "plot type " + options.Type + ": " + missing;
+      curve.Bind(&project);
+      if (const auto missing = curve.DriverDataProblem(); !missing.empty()) problem = "plot type " + options.Type + ": " + missing;
     }
     if (problem.empty()) {
       projects.push_back(&project);

@@ -1,17 +1,16 @@
 #pragma once
-// The plot: 21 plot types over a logarithmic frequency axis, one curve per visible project,
-// computed per pixel column while painting, drawn with QPainter (Qt Gui only, so the
-// program's plot window and bextor-cli draw the same picture).
+// The plot's drawing: the grid, the labels, the marker lines, the curves of the visible
+// projects and the cross-hair, painted with QPainter (Qt Gui only, so the program's plot
+// window and bextor-cli draw the same picture). The values come from a TCurveEvaluator;
+// the positions from PlotScale's pure functions.
 
-#include "common/Rational.h"
-#include "enclosure/Box.h"
-#include "simulation/BoxMath.h"
+#include "plot/CurveEvaluator.h"
+#include "plot/PlotScale.h"
 
 #include <QPointF>
 #include <QSize>
 
-#include <cmath>
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,26 +22,6 @@ namespace bextor {
 class TProject;
 class TSettings;
 
-constexpr int kPlotTypeCount = 21;
-
-// A pixel rectangle as the plot uses it: Right and Bottom are one past the last column
-// and row.
-struct TPixelRect {
-  int Left = 0, Top = 0, Right = 1, Bottom = 1;
-};
-
-struct TPlotTypeInfo {
-  const char* Caption;  // the plot-type menu's caption
-  int Kind;             // the TSimKind the routine is prepared for
-};
-// The caption and result kind of plot type 1..21.
-const TPlotTypeInfo& PlotTypeInfo(int plot_type);
-
-// Empty when plot type `plot_type` has a curve for box type `box_type`; otherwise why not,
-// for example "plot type 12 (Front port - Gain) does not apply to a vented box". The
-// filter-only types (17, 18, 19) apply to every box type.
-std::string PlotTypeProblem(int plot_type, int box_type);
-
 class TPlotHelper {
 public:
   explicit TPlotHelper(const TSettings& settings);
@@ -53,27 +32,24 @@ public:
   // Reloads the frequency range and the type's Y range, scale and unit from the settings
   // (and the unit chosen for the options dialog's excursion and velocity limits).
   void SetupPlotType();
-  // Binds a project and prepares its simulation (errors while preparing are ignored). A
-  // box type without a routine binds nothing to evaluate: its values are 0 and it draws no
-  // curve.
-  void SetProject(TProject* project, const TSimInfoEvent& info = {});
+  // Binds a project for the curve, the read-out and the Xmax line (see TCurveEvaluator::Bind).
+  void SetProject(const TProject* project, const TSimInfoEvent& info = {}) { FCurve.Bind(project, info); }
 
   // Empty when the bound project's driver has the data the plot type needs; otherwise why
-  // its curve stays blank ("the driver has no Sd, so its cone excursion is unknown").
-  std::string DriverDataProblem() const;
+  // its curve stays blank.
+  std::string DriverDataProblem() const { return FCurve.DriverDataProblem(); }
 
-  double FreqAtColumn(int x) const;
-  int ColumnOfFreq(double f) const;
+  double FreqAtColumn(int x) const { return bextor::FreqAtColumn(FPlotRect, FXMin, FXMax, x); }
+  int ColumnOfFreq(double f) const { return bextor::ColumnOfFreq(FPlotRect, FXMin, FXMax, f); }
   // The plotted value at f for the bound project, in display units.
-  double GetValue(double f);
-  // What the value is computed from at f: the simulation result after the filter step, or
-  // the filter product for the filter-only types (its phase is the curve's phase).
-  TComplex GetComplex(double f);
+  double GetValue(double f) { return FCurve.Value(f); }
+  // What the value is computed from at f (see TCurveEvaluator::Complex).
+  TComplex GetComplex(double f) { return FCurve.Complex(f); }
 
   // Paints the whole plot into `size` pixels: background, grid, marker lines, labels,
   // frame and the curves of `projects` (the active one drawn 2 pixels wide). An invalid
   // range (frequencies or values not increasing, not positive or not finite) paints an
-  // empty plot with a one-line notice.
+  // empty plot with a one-line notice. No project is written.
   void Render(QPainter& painter, QSize size, const std::vector<TProject*>& projects, const TProject* active,
               bool antialiased = false);
 
@@ -97,16 +73,16 @@ public:
   int CursorY() const { return FCursorY; }
 
   // Whether the current ranges can be drawn.
-  bool RangeIsValid() const;
+  bool RangeIsValid() const { return PlotRangeIsValid(FXMin, FXMax, FCurve.YMin(), FCurve.YMax()); }
 
-  int PlotType() const { return FPlotType; }
-  double Scale() const { return FScale; }
-  const std::string& UnitCaption() const { return FUnitCaption; }
-  double YMin() const { return FYMin; }
-  double YMax() const { return FYMax; }
+  int PlotType() const { return FCurve.PlotType(); }
+  double Scale() const { return FCurve.Scale(); }
+  const std::string& UnitCaption() const { return FCurve.UnitCaption(); }
+  double YMin() const { return FCurve.YMin(); }
+  double YMax() const { return FCurve.YMax(); }
   double XMin() const { return FXMin; }
   double XMax() const { return FXMax; }
-  double XmaxLine() const { return FXmaxLine; }
+  double XmaxLine() const { return FCurve.XmaxLine(); }
   const TPixelRect& PlotRect() const { return FPlotRect; }
   void SetPlotRect(const TPixelRect& rect) { FPlotRect = rect; }
 
@@ -115,27 +91,15 @@ public:
   int FLineWidth = 1;
   // Draws the bound project's curve into the plot area.
   void DrawCurve(QPainter& painter);
-  // The curve as DrawCurve draws it: unbroken runs of points, each drawn as one polyline
-  // (a run of one point draws nothing). Values outside the Y range break the curve at the
-  // edge; phase steps of 90° or more are not joined.
-  std::vector<std::vector<QPointF>> CurveRuns();
+  // The curve as DrawCurve draws it (see TCurveEvaluator::Runs).
+  std::vector<std::vector<QPointF>> CurveRuns() { return FCurve.Runs(FPlotRect, FXMin, FXMax); }
 
 private:
-  void PrepareSimulation();
   void DrawGrid(QPainter& painter, int font_height);
 
   const TSettings& FSettings;
-  int FPlotType = 1;
-  double FScale = 1.0;
-  std::string FUnitCaption;
-  double FYMin = 0.0, FYMax = 1.0, FXMin = 10.0, FXMax = 500.0;
-  double FLogXMin = 1.0, FLogXMax = std::log10(500.0);  // of the frequency range
-  double FXmaxLine = 0.0;
-  TProject* FProject = nullptr;
-  TBoxSimFunc* FSimulation = nullptr;                  // the bound project's routine
-  std::unique_ptr<TBoxSimFunc> FRoutines[btABC + 1];  // one per box type, made once
-  TSimInfoEvent FInfoHandler;
-  bool FHasImpedance = false, FHasExcursion = false, FHasPortData = false;
+  TCurveEvaluator FCurve;
+  double FXMin = 10.0, FXMax = 500.0;
   TPixelRect FPlotRect;
   bool FCursorDrawn = false;
   int FCursorX = 0, FCursorY = 0;

@@ -2,6 +2,7 @@
 
 #include "common/NumberFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -14,6 +15,54 @@ constexpr std::array<const char*, 13> kPrefixes = {"a", "f", "p", "n", "u", "m",
 long FloorDiv(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
 }  // namespace
+
+bool PlotRangeIsValid(double xmin, double xmax, double ymin, double ymax) {
+  return std::isfinite(xmin) && std::isfinite(xmax) && xmin > 0.0 && xmax > xmin && std::isfinite(ymin) &&
+         std::isfinite(ymax) && ymax > ymin;
+}
+
+double FreqAtColumn(const TPixelRect& rect, double xmin, double xmax, int x) {
+  const double log_min = std::log10(xmin), log_max = std::log10(xmax);
+  return std::pow(10.0, log_min + (x - rect.Left) * (log_max - log_min) / (rect.Right - rect.Left - 1));
+}
+
+int ColumnOfFreq(const TPixelRect& rect, double xmin, double xmax, double f) {
+  const double log_min = std::log10(xmin), log_max = std::log10(xmax);
+  const double column = (std::log10(f) - log_min) / (log_max - log_min) * (rect.Right - rect.Left - 1);
+  return rect.Left + static_cast<int>(std::clamp(std::nearbyint(column), -1e6, 1e6));
+}
+
+std::vector<std::vector<QPointF>> CurveRuns(const TPixelRect& rect, double ymin, double ymax, bool break_phase_steps,
+                                            const std::function<double(int x)>& value_at_column) {
+  std::vector<std::vector<QPointF>> runs;
+  if (!(std::isfinite(ymin) && std::isfinite(ymax) && ymax > ymin)) return runs;
+  const int top = rect.Top, bottom = rect.Bottom, h = bottom - top;
+  runs.emplace_back();
+  const auto move_to = [&](double x, double y) {
+    if (runs.back().size() > 1) runs.emplace_back();
+    runs.back().assign(1, QPointF(x, y));
+  };
+  double prev = 0.0;
+  for (int x = rect.Left; x <= rect.Right; ++x) {
+    const double v = value_at_column(x);
+    const double exact = top + std::nearbyint((ymax - v) / (ymax - ymin) * h);
+    const int y = std::isnan(exact) ? bottom + 1 : static_cast<int>(std::clamp(exact, top - 1.0, bottom + 1.0));
+    if (y > bottom) {
+      move_to(x, bottom - 1);
+    } else if (y < top) {
+      move_to(x, top);
+    } else {
+      if (break_phase_steps && std::abs(prev - v) >= 90.0) {
+        move_to(x, y);
+      } else {
+        runs.back().emplace_back(x, y);
+      }
+      prev = v;
+    }
+  }
+  if (runs.back().size() < 2) runs.pop_back();
+  return runs;
+}
 
 std::vector<double> FrequencyGridLines(double xmin, double xmax) {
   std::vector<double> lines;

@@ -1,11 +1,40 @@
 #pragma once
-// The pure geometry of the plot: where grid lines fall and what the labels say. The plot
-// helper draws what these return; they are tested without drawing.
+// The pure geometry of the plot: where frequencies and values fall in pixels, where grid
+// lines fall, what the labels say and how a curve breaks into runs. The plot helper draws
+// what these return; they are tested without drawing (QtCore and the standard library only).
 
+#include <QPointF>
+
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace bextor {
+
+// A pixel rectangle as the plot uses it: Right and Bottom are one past the last column
+// and row.
+struct TPixelRect {
+  int Left = 0, Top = 0, Right = 1, Bottom = 1;
+};
+
+// Whether a plot range can be drawn: frequencies positive and increasing, values increasing,
+// all finite.
+bool PlotRangeIsValid(double xmin, double xmax, double ymin, double ymax);
+
+// The logarithmic frequency axis across the columns of `rect`: xmin at the left edge, xmax
+// at the last column.
+double FreqAtColumn(const TPixelRect& rect, double xmin, double xmax, int x);
+// The column nearest to frequency f (ties to even), clamped to a million pixels either way.
+int ColumnOfFreq(const TPixelRect& rect, double xmin, double xmax, double f);
+
+// A curve as the plot draws it: one value per column of `rect` from its left edge up to and
+// including Right, mapped to rows linearly from ymax at the top to ymin at the bottom, as
+// unbroken runs of points, each drawn as one polyline (a run of one point draws nothing).
+// Values outside the range break the curve at the edge (a NaN counts as below it); with
+// `break_phase_steps`, steps of 90 or more between neighbouring values are not joined.
+// Empty unless ymin and ymax are finite and increasing.
+std::vector<std::vector<QPointF>> CurveRuns(const TPixelRect& rect, double ymin, double ymax, bool break_phase_steps,
+                                            const std::function<double(int x)>& value_at_column);
 
 // Frequencies of the vertical grid lines, 1..9 times each power of ten from the decade of
 // xmin (its logarithm rounded to the nearest) up to below xmax. At most 1000 lines.

@@ -190,8 +190,7 @@ constexpr double kProbeFrequencies[] = {10,   12.5, 16,   20,   25,   31.5, 40, 
 // plots can show.
 std::string ProbeProblem(TBoxSimFunc& routine, const TProbe& probe, TProject& project) {
   for (double f : kProbeFrequencies) {
-    project.Signal.Freq = f;
-    const double magnitude = Magnitude(routine(skEvaluate, project));
+    const double magnitude = Magnitude(EvaluateAt(routine, project, f));
     if (magnitude > 0.0 && std::isfinite(magnitude)) continue;
     return std::string("the design's values are too extreme: its ") + probe.Name + " at " +
            FormatGeneral(f, DecimalSeparator()).value_or("?") + " Hz " +
@@ -204,14 +203,12 @@ std::string ProbeProblem(TBoxSimFunc& routine, const TProbe& probe, TProject& pr
 // (a volume of 1e300 m³, a voice coil 1e300 K above the air). The plots show the
 // magnitude of each result, so every probed quantity must have a finite, non-zero one.
 std::string ResultProblem(TBoxSimFunc& routine, TProject& project) {
-  const double frequency = project.Signal.Freq;
   std::string problem;
   for (const TProbe& probe : kProbes) {
     routine(probe.Kind, project);
     if (probe.Shown(project.Driver.Sim)) problem = ProbeProblem(routine, probe, project);
     if (!problem.empty()) break;
   }
-  project.Signal.Freq = frequency;
   return problem;
 }
 

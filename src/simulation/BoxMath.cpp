@@ -40,6 +40,14 @@ bool BoxTypeSupportsKind(int box_type, int kind) {
   return IsBoxType(box_type) && BoxMath_GetFunc(box_type)->Supports(kind);
 }
 
+TComplex EvaluateAt(TBoxSimFunc& routine, TProject& project, double f) {
+  const double working_frequency = project.Signal.Freq;
+  project.Signal.Freq = f;
+  const TComplex value = routine(skEvaluate, project);
+  project.Signal.Freq = working_frequency;
+  return value;
+}
+
 TComplex TBoxSimFunc::operator()(int kind, TProject& project, const TSimInfoEvent& info) {
   if (!Preconditions(project)) {
     FPrepared = false;  // a later evaluation must not use another project's elements

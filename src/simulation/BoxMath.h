@@ -107,4 +107,8 @@ std::unique_ptr<TBoxSimFunc> BoxMath_GetFunc(int box_type);
 // Whether the routine of `box_type` computes `kind`; false for a type without a routine.
 bool BoxTypeSupportsKind(int box_type, int kind);
 
+// The prepared `routine`'s value at f Hz by the protocol above; the project's Signal.Freq
+// is as before afterwards.
+TComplex EvaluateAt(TBoxSimFunc& routine, TProject& project, double f);
+
 }  // namespace bextor

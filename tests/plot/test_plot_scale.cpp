@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <tuple>
+
 namespace bextor {
 namespace {
 
@@ -40,6 +43,54 @@ TEST(PlotScale, ValueGridStepsAndLabels) {
   EXPECT_EQ(ValueLabelText(0.00001), "0,00001");
   EXPECT_EQ(ValueLabelText(100.0), "100");
   EXPECT_EQ(ValueLabelText(-28.0), "-28");
+}
+
+TEST(PlotScale, FrequencyAxisAcrossTheColumns) {
+  const TPixelRect rect{30, 0, 431, 300};  // 400 steps from column 30 to column 430
+  EXPECT_DOUBLE_EQ(FreqAtColumn(rect, 10.0, 1000.0, 30), 10.0);
+  EXPECT_DOUBLE_EQ(FreqAtColumn(rect, 10.0, 1000.0, 230), 100.0);
+  EXPECT_DOUBLE_EQ(FreqAtColumn(rect, 10.0, 1000.0, 430), 1000.0);
+  for (int x : {30, 31, 200, 429, 430}) EXPECT_EQ(ColumnOfFreq(rect, 10.0, 1000.0, FreqAtColumn(rect, 10.0, 1000.0, x)), x);
+  EXPECT_EQ(ColumnOfFreq(rect, 10.0, 1000.0, 0.0), 30 - 1000000);  // clamped, never undefined
+  EXPECT_TRUE(PlotRangeIsValid(10.0, 500.0, -30.0, 6.0));
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const std::tuple<double, double, double, double> invalid[] = {
+      {0.0, 500.0, -30.0, 6.0}, {500.0, 10.0, -30.0, 6.0}, {10.0, 500.0, 6.0, 6.0}, {10.0, inf, -30.0, 6.0},
+      {10.0, 500.0, nan, 6.0}};
+  for (const auto& [xmin, xmax, ymin, ymax] : invalid)
+    EXPECT_FALSE(PlotRangeIsValid(xmin, xmax, ymin, ymax)) << xmin << " " << xmax << " " << ymin << " " << ymax;
+}
+
+TEST(PlotScale, CurveRunsBreakAtEdgesAndPhaseSteps) {
+  const TPixelRect rect{0, 0, 9, 100};  // columns 0..9, values 0..100 over 100 rows
+  const auto runs_of = [&](std::vector<double> values, bool phase) {
+    return CurveRuns(rect, 0.0, 100.0, phase, [&](int x) { return values[static_cast<std::size_t>(x)]; });
+  };
+  const auto ys = [](const std::vector<QPointF>& run) {
+    std::vector<double> y;
+    for (const QPointF& p : run) y.push_back(p.y());
+    return y;
+  };
+  // Above the range: the curve leaves through the top edge and comes back from it.
+  auto runs = runs_of({50, 60, 150, 150, 70, 80, 90, 95, 99, 100}, false);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(ys(runs[0]), (std::vector<double>{50, 40}));
+  EXPECT_EQ(ys(runs[1]), (std::vector<double>{0, 30, 20, 10, 5, 1, 0}));
+  EXPECT_EQ(runs[1].front().x(), 3.0);
+  // Below it, and a NaN, break at the bottom edge (one row above Bottom).
+  runs = runs_of({50, -5, 50, std::numeric_limits<double>::quiet_NaN(), 40, 40, 40, 40, 40, 40}, false);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(ys(runs[0]), (std::vector<double>{99, 50}));
+  EXPECT_EQ(ys(runs[1]), (std::vector<double>{99, 60, 60, 60, 60, 60, 60}));
+  // A phase step of 90 or more starts a new run only where asked.
+  const std::vector<double> wrap = {2, 4, 6, 96, 94, 92, 90, 88, 86, 84};
+  EXPECT_EQ(runs_of(wrap, false).size(), 1u);
+  runs = runs_of(wrap, true);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].front().x(), 3.0);
+  // A range that cannot be mapped draws nothing.
+  EXPECT_TRUE(CurveRuns(rect, 5.0, 5.0, false, [](int) { return 5.0; }).empty());
+  EXPECT_TRUE(CurveRuns(rect, 0.0, std::numeric_limits<double>::quiet_NaN(), false, [](int) { return 5.0; }).empty());
 }
 
 }  // namespace
