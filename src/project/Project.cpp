@@ -71,6 +71,7 @@ void PrepareForShowing(TProject& project) {
   UpdateVents(project.Box);
   project.Signal.U = 0.0;
   project.UpdatePowerAndVoltage();
+  project.Driver.Data.alfaVC = project.Box.alfaVC;
 }
 
 TProjectManager::TProjectManager(const TSettings& settings) : FSettings(settings) {}

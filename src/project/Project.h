@@ -87,7 +87,9 @@ private:
 TTransformStart TransformStart(const TProject& project);
 
 // Brings a project into the state in which the program shows it: vents re-derived from the
-// chambers and the voltage from the power.
+// chambers, the voltage from the power, and the driver's temperature coefficient taken from
+// the box (the box's value is the one simulated, and the project file stores it in both
+// sections).
 void PrepareForShowing(TProject& project);
 
 class TProjectManager : public TPersistent {

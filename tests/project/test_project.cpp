@@ -164,6 +164,20 @@ TEST_F(ProjectManager, PowerAndVoltage) {
   EXPECT_EQ(project->Signal.U, 0.0);
 }
 
+TEST_F(ProjectManager, ShowingAProjectDerivesTheVoltageAndGivesTheDriverTheBoxTemperatureCoefficient) {
+  TProject* project = manager_.AddProject();
+  project->Driver.Data.Re = 8.0;
+  project->Box.Nd = 1;
+  project->Signal.P = 2.0;
+  project->Signal.U = 99.0;  // a stale voltage gives way to the stored power
+  project->Driver.Data.alfaVC = 0.0;
+  project->Box.alfaVC = 0.0041;
+  PrepareForShowing(*project);
+  EXPECT_NEAR(project->Signal.U, 4.0, 1e-12);
+  EXPECT_EQ(project->Driver.Data.alfaVC, 0.0041);
+  EXPECT_FALSE(project->Modified());
+}
+
 TEST_F(ProjectManager, LinkwitzTransformStartsFromTheClosedBox) {
   TProject* project = manager_.AddProject();
   project->Box.CurrFsc = 62.0;
