@@ -35,6 +35,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace bextor {
 
@@ -284,7 +285,7 @@ void TfrmMain::BuildHelpMenu() {
 
 void TfrmMain::ConnectCommands() {
   const auto on = [this](QAction* action, std::function<void()> command) {
-    connect(action, &QAction::triggered, this, [this, command] { Guard(command); });
+    connect(action, &QAction::triggered, this, [this, command = std::move(command)] { Guard(command); });
   };
   on(FUi->actOpenProject, [this] {
     FOpenDialog->setDirectory(Q(FGlobals.Settings.FProjectsFolder));
@@ -340,7 +341,7 @@ std::string TfrmMain::ChooseSaveTarget(const std::string& proposed) {
   FSaveDialog->selectFile(Q(proposed));
   const QString chosen = FDialogs.RunFileDialog(*FSaveDialog);
   if (chosen.isEmpty()) return {};
-  const std::string target = QFileInfo(chosen).absoluteFilePath().toStdString();
+  std::string target = QFileInfo(chosen).absoluteFilePath().toStdString();
   // Also for a never-saved project: the next Save all would overwrite one file with the other.
   if (FGlobals.ProjectManager.IsProjectOpen(target)) {
     FDialogs.Inform(this, QStringLiteral("Project with given name is already open!"));
