@@ -185,9 +185,7 @@ void TfrmMain::ListenToChanges() {
   FGlobals.ProjectManager.OnChange = [notifier = FNotifier] { emit notifier->modifiedChanged(); };
   FPlotFrame->SetNotifier(*FNotifier);
   FProjectManagerFrame->SetNotifier(*FNotifier);
-  // For the project frame, which does not listen itself yet.
-  connect(FNotifier, &TChangeNotifier::activeProjectChanged, this, &TfrmMain::ShowActiveProject);
-  connect(FNotifier, &TChangeNotifier::projectListChanged, this, &TfrmMain::ShowActiveProject);
+  FProjectFrame->SetNotifier(*FNotifier, FGlobals.ProjectManager);
   connect(FNotifier, &TChangeNotifier::activeProjectChanged, this, &TfrmMain::UpdateActions);
   connect(FNotifier, &TChangeNotifier::projectListChanged, this, &TfrmMain::UpdateActions);
   connect(FNotifier, &TChangeNotifier::modifiedChanged, this, &TfrmMain::UpdateActions);
@@ -335,7 +333,6 @@ void TfrmMain::OpenProject(const QString& path) {
   for (const std::string& warning : opened.Warnings) FDialogs.Inform(this, Q(warning));
 }
 
-void TfrmMain::ShowActiveProject() { FProjectFrame->ShowProject(FGlobals.ProjectManager.ActiveProject()); }
 
 std::string TfrmMain::ChooseSaveTarget(const std::string& proposed) {
   FSaveDialog->selectFile(Q(proposed));

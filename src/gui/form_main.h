@@ -91,7 +91,6 @@ private:
   // The window's and its frames' listeners on the change notifier.
   void ListenToChanges();
   void ConnectCommands();
-  void ShowActiveProject();
   void AfterFirstShow();
   void ShowAbout();
   // Whether the user lets the window close; saves when asked to.

@@ -1,6 +1,7 @@
 #include "frame_project.h"
 #include "ui_frame_project.h"
 
+#include "gui/ChangeNotifier.h"
 #include "gui/ClickableLabel.h"
 #include "gui/FieldBinding.h"
 #include "gui/UserDialogs.h"
@@ -23,6 +24,13 @@ TframeProject::TframeProject(const TSettings& settings, TUserDialogs& dialogs, Q
 
 TframeProject::~TframeProject() = default;
 
+void TframeProject::SetNotifier(TChangeNotifier& notifier, const TProjectManager& projects) {
+  const auto show_active = [this, &projects] { ShowProject(projects.ActiveProject()); };
+  connect(&notifier, &TChangeNotifier::activeProjectChanged, this, show_active);
+  connect(&notifier, &TChangeNotifier::projectListChanged, this, show_active);
+  connect(&notifier, &TChangeNotifier::derivedValuesChanged, this, &TframeProject::DerivedValuesChanged);
+}
+
 void TframeProject::ShowProject(TProject* project) {
   FProject = project;
   FUnitHelper.Clear();  // no control refers to a project that may be freed next
@@ -38,6 +46,10 @@ void TframeProject::ShowProject(TProject* project) {
   FUnitHelper.RefreshUnitLabels();
   FUnitHelper.WriteValues(true);
   FUi->pgTabs->setCurrentWidget(FUi->tabSummary);
+}
+
+void TframeProject::DerivedValuesChanged(const TProject* project) {
+  if (project == FProject) FUnitHelper.WriteValues(false);  // the text being typed stays
 }
 
 void TframeProject::ShowBoxType(const TBoxTypeInfo& type) {

@@ -17,7 +17,9 @@ class TframeProject;
 
 namespace bextor {
 
+class TChangeNotifier;
 class TProject;
+class TProjectManager;
 class TSettings;
 class TUserDialogs;
 struct TBoxTypeInfo;
@@ -28,6 +30,9 @@ public:
   TframeProject(const TSettings& settings, TUserDialogs& dialogs, QWidget* parent = nullptr);
   ~TframeProject() override;
 
+  // Listens: shows the manager's active project whenever it or the list of projects changes,
+  // and the shown project's values again when the simulation stored derived values in it.
+  void SetNotifier(TChangeNotifier& notifier, const TProjectManager& projects);
   // Shows the project (not owned), or the "No projects open" page for none. The project's
   // model and modified flag stay as they are.
   void ShowProject(TProject* project);
@@ -35,6 +40,7 @@ public:
 
 private:
   void ShowBoxType(const TBoxTypeInfo& type);
+  void DerivedValuesChanged(const TProject* project);
 
   std::unique_ptr<Ui::TframeProject> FUi;
   TUserDialogs& FDialogs;

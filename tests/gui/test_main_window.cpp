@@ -4,6 +4,7 @@
 #include "gui/form_main.h"
 
 #include "project/Project.h"
+#include "common/NumberFormat.h"
 #include "gui/ChangeNotifier.h"
 #include "gui/UserDialogs.h"
 #include "project/VersionInfo.h"
@@ -138,6 +139,10 @@ TEST_F(MainWindow, AnOpenedProjectGetsWhatTheSimulationDerivesAndStaysUnmodified
   EXPECT_FALSE(manager_.Changed());
   EXPECT_FALSE(Action("actSaveProject")->isEnabled());
   EXPECT_EQ(announced, QList<TProject*>{manager_.ActiveProject()});
+  // The bottom panel shows the resonance the simulation found, not the one read from the file.
+  const auto* tuning = window_->findChild<QLineEdit*>(QStringLiteral("ReTune"));
+  ASSERT_TRUE(tuning);
+  EXPECT_EQ(tuning->text(), QString::fromStdString(FixedText(box.CurrFsc, 2)));
 }
 
 TEST_F(MainWindow, StartsWithTheVersionInTheCaptionAndOnlyTheCommandsThatWork) {
