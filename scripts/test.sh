@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the libFuzzer harnesses for a
 # bounded number of inputs, the core and window tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the test tone under ThreadSanitizer, and finally every test of
-# the normal build (ctest's summary is the last line).
+# UndefinedBehaviorSanitizer, the test tone under ThreadSanitizer, the static checks of
+# scripts/lint.sh, and finally every test of the normal build, the benchmarks once briefly
+# among them (ctest's summary is the last line).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -59,7 +60,10 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEXTOR_TSA
 cmake --build build-tsan --target test_tone
 TSAN_OPTIONS="suppressions=$PWD/tests/audio/tsan.supp halt_on_error=1" build-tsan/bin/test_tone | tail -n 1
 
-echo "== All tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "== The normal build and its static checks: clang-tidy on src/, clazy on src/gui/"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build build
+bash scripts/lint.sh build
+
+echo "== All tests"
 cd build && ctest --output-on-failure

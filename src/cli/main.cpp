@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -79,6 +80,10 @@ int Run(int argc, char* argv[]) {
     return 1;
   } catch (const std::bad_alloc&) {
     std::cerr << "error: out of memory\n";
+    return 1;
+  } catch (const std::exception& error) {
+    // Anything else a library raises is still one line and a failure, never an abort.
+    std::cerr << "error: " << error.what() << '\n';
     return 1;
   }
   return 0;

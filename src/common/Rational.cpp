@@ -24,9 +24,10 @@ void MultiplyPolynomials(const std::array<double, TRationalCoeffs::kMaxOrder + 1
                          const std::array<double, TRationalCoeffs::kMaxOrder + 1>& b, int b_order,
                          std::array<double, TRationalCoeffs::kMaxOrder + 1>& out) {
   out.fill(0.0);
-  for (int i = 0; i <= a_order; ++i)
-    for (int j = 0; j <= b_order; ++j)
-      out[static_cast<std::size_t>(i + j)] += a[static_cast<std::size_t>(i)] * b[static_cast<std::size_t>(j)];
+  const auto a_last = static_cast<std::size_t>(a_order);
+  const auto b_last = static_cast<std::size_t>(b_order);
+  for (std::size_t i = 0; i <= a_last; ++i)
+    for (std::size_t j = 0; j <= b_last; ++j) out[i + j] += a[i] * b[j];
 }
 
 }  // namespace

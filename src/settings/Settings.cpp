@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kMissing = "_PROP_NOT_FOUND_";
 constexpr const char* kDefaultUnitChoices = "unitindex_default_metric.dat";
 
-std::string WithSeparator(std::string folder) {
+std::string WithSeparator(const std::string& folder) {
   const std::string native = QDir::toNativeSeparators(QString::fromStdString(folder)).toStdString();
   const char separator = QDir::separator().toLatin1();
   return native.empty() || native.back() == separator ? native : native + separator;
