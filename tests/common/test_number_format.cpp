@@ -1,5 +1,7 @@
 #include "common/NumberFormat.h"
 
+#include "support/Tolerance.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,7 +86,7 @@ TEST(FormatGeneral, EveryWrittenValueReadsBack) {
       ASSERT_TRUE(text.has_value());
       const auto back = ParseDecimal(*text);
       ASSERT_TRUE(back.has_value()) << *text;
-      EXPECT_NEAR(*back, value, std::abs(value) * 1e-14) << *text;
+      EXPECT_NEAR_REL(*back, value, 1e-14) << *text;
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "common/Rational.h"
 
 #include "common/Errors.h"
+#include "support/Tolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(Rational, EvaluatesAtJOmega) {
   for (double w : {0.0, 0.5, 3.0, 1000.0}) {
     const TComplex s(0.0, w);
     const TComplex expected = (1.0 + 2.0 * s) / (3.0 + 0.5 * s + 0.25 * s * s);
-    EXPECT_NEAR(std::abs(EvalRational(c, w) - expected), 0.0, 1e-15 * std::abs(expected)) << w;
+    EXPECT_NEAR_REL(EvalRational(c, w), expected, 1e-15) << w;
   }
   TRationalCoeffs bad = c;
   bad.NumOrder = 99;  // read as order 10: the unused entries are 0
@@ -37,7 +38,7 @@ TEST(Rational, ProductAndScaling) {
   const TRationalCoeffs scaled = ScaleRational(a, 100.0);
   for (double w : {0.3, 7.0, 250.0}) {
     const TComplex expected = EvalRational(a, w) * EvalRational(b, w);
-    EXPECT_NEAR(std::abs(EvalRational(ab, w) - expected), 0.0, 1e-14 * std::abs(expected));
+    EXPECT_NEAR_REL(EvalRational(ab, w), expected, 1e-14);
     EXPECT_NEAR(std::abs(EvalRational(scaled, w) - EvalRational(a, w / 100.0)), 0.0, 1e-15);
   }
   TRationalCoeffs high = Make({1.0}, {1.0});

@@ -9,6 +9,7 @@
 #include "filters/filter_raisedcosine.h"
 #include "filters/filter_staticgain.h"
 #include "support/TestSupport.h"
+#include "support/Tolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST(FilterTypes, ButterworthMatchesItsClosedFormForEveryOrder) {
       for (double f : {3.0, 50.0, 100.0, 170.0, 2000.0}) {
         const double r = std::pow(f / 100.0, 2.0 * n);
         const double expected = type == ftLowpass ? 1.0 / (1.0 + r) : r / (1.0 + r);
-        EXPECT_NEAR(std::norm(filter->GetResponse(f)), expected, 1e-9 * expected) << type << " n=" << n << " f=" << f;
+        EXPECT_NEAR_REL(std::norm(filter->GetResponse(f)), expected, 1e-9) << type << " n=" << n << " f=" << f;
       }
     }
   }
@@ -135,8 +136,8 @@ TEST(FilterTypes, BesselHasFlatDelayAndUnityPassband) {
       filter->Calculate();
     }
     const double dc_delay = c1[n] / (2.0 * pi * 1000.0);
-    EXPECT_NEAR(low->GetGroupDelay(2.0), dc_delay, 1e-4 * dc_delay) << n;
-    EXPECT_NEAR(low->GetGroupDelay(50.0), dc_delay, 1e-2 * dc_delay) << n;
+    EXPECT_NEAR_REL(low->GetGroupDelay(2.0), dc_delay, 1e-4) << n;
+    EXPECT_NEAR_REL(low->GetGroupDelay(50.0), dc_delay, 1e-2) << n;
     EXPECT_NEAR(std::abs(low->GetResponse(1.0)), 1.0, 1e-6);
     EXPECT_NEAR(std::abs(high->GetResponse(1e6)), 1.0, 1e-2) << n;  // (s/ωc)^n/B(s/ωc)
   }

@@ -8,6 +8,7 @@
 #include "common/AirProperties.h"
 #include "support/DriverFixtures.h"
 #include "support/TestSupport.h"
+#include "support/Tolerance.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,7 @@ TEST_F(DriverFile, RoundTripReproducesEveryStoredField) {
     EXPECT_EQ(back.Data.DateModified, driver.Data.DateModified);
     for (const auto& parameter : DriverParameters()) {
       const double expected = parameter.Pos == ppXlim ? 0.0 : GetParameterValue(driver.Data, parameter);
-      EXPECT_NEAR(GetParameterValue(back.Data, parameter), expected, 1e-14 * std::abs(expected)) << parameter.Name;
+      EXPECT_NEAR_REL(GetParameterValue(back.Data, parameter), expected, 1e-14) << parameter.Name;
     }
     EXPECT_EQ(back.Data.ParState, driver.Data.ParState);
   }

@@ -5,12 +5,14 @@
 #include "simulation/BoxRoutines.h"
 #include "support/DriverFixtures.h"
 #include "support/TestSupport.h"
+#include "support/Tolerance.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <vector>
 
 namespace bextor {
 namespace {
@@ -32,6 +34,13 @@ struct TRun {
 };
 
 TComplex Eval(TProject& project, int kind, double f) { return TRun()(project, kind, f); }
+
+// The values of `kind` at each of the frequencies.
+std::vector<TComplex> Curve(TProject& project, int kind, const std::vector<double>& frequencies) {
+  std::vector<TComplex> values;
+  for (double f : frequencies) values.push_back(Eval(project, kind, f));
+  return values;
+}
 
 TEST(BoxMath, RoutinesByBoxType) {
   for (int type = btClosed; type <= btABC; ++type) EXPECT_NE(BoxMath_GetFunc(type), nullptr);
@@ -93,7 +102,7 @@ TEST(ClosedBox, ImpedancePeaksAtTheReportedResonanceAndTheResponseLevelsOff) {
     const double z = std::abs((*run.routine)(skEvaluate, *project));
     if (z > peak) peak = z, peak_f = f;
   }
-  EXPECT_NEAR(peak_f, Fc, 0.01 * Fc);
+  EXPECT_NEAR_REL(peak_f, Fc, 0.01);
 
   // Far above resonance the chamber losses alone set the level: Ral/(Rab + Ral).
   project->Box.Qlr = 10.0;
@@ -186,19 +195,16 @@ TEST(Bandpass4, WithoutLeaksTheFrontPortIsTheOutput) {
   const double Cr = project->Box.Vr / (s.SimC * s.SimC * s.SimRho);
   const double Cat = 1.0 / (1.0 / s.Cas + 1.0 / Cr);
   EXPECT_NEAR(run.reports.at(icResonance), 1.0 / (2.0 * pi * std::sqrt(Cat * s.Mas)), 1e-9);
-  for (double f : {20.0, 50.0, 70.0, 200.0}) {
-    const TComplex H = Eval(*project, skTransfer, f);
-    EXPECT_NEAR(std::abs(Eval(*project, skFrontPortGain, f) - H), 0.0, 1e-6 * std::abs(H)) << f;
-  }
+  const std::vector<double> frequencies = {20.0, 50.0, 70.0, 200.0};
+  EXPECT_SERIES_NEAR_REL(Curve(*project, skFrontPortGain, frequencies), Curve(*project, skTransfer, frequencies), 1e-6);
 }
 
 TEST(Bandpass6, WithoutLeaksTheOutputIsFrontMinusRear) {
   auto project = Design(btBandpass6);
   project->Box.Qlr = project->Box.Qlf = 1e9;
   for (double f : {20.0, 45.0, 90.0, 200.0}) {
-    const TComplex H = Eval(*project, skTransfer, f);
     const TComplex parts = Eval(*project, skFrontPortGain, f) - Eval(*project, skRearPortGain, f);
-    EXPECT_NEAR(std::abs(parts - H), 0.0, 1e-6 * std::abs(H)) << f;
+    EXPECT_NEAR_REL(parts, Eval(*project, skTransfer, f), 1e-6) << f;
   }
 }
 
@@ -207,10 +213,8 @@ TEST(ABCBox, ALongClosedIntraPortLeavesTheVentedBox) {
   abc->Box.IntraVent.len = 1e6;
   abc->Box.Qiclfr = 1e12;
   auto vented = Design(btVented);
-  for (double f : {15.0, 30.0, 60.0, 150.0}) {
-    const TComplex a = Eval(*abc, skTransfer, f), v = Eval(*vented, skTransfer, f);
-    EXPECT_NEAR(std::abs(a - v), 0.0, 1e-4 * std::abs(v)) << f;
-  }
+  const std::vector<double> frequencies = {15.0, 30.0, 60.0, 150.0};
+  EXPECT_SERIES_NEAR_REL(Curve(*abc, skTransfer, frequencies), Curve(*vented, skTransfer, frequencies), 1e-4);
   abc->Box.IntraVent.len = 0.0;
   EXPECT_EQ(Eval(*abc, skTransfer, 30.0), TComplex());
 }
@@ -241,11 +245,11 @@ TEST(PassiveRadiatorBox, TheRadiatorLimitsPowerAndSPL) {
   const double f = 20.0;  // near the radiator's own resonance, where it moves most
   const double pmax = Eval(*project, skMaxPower, f).real();
   const double xr = std::sqrt(2.0) * std::abs(Eval(*project, skExcursionPR, f));  // at P = 1 W
-  EXPECT_NEAR(pmax, std::pow(0.015 / xr, 2.0), 1e-9 * pmax);
+  EXPECT_NEAR_REL(pmax, std::pow(0.015 / xr, 2.0), 1e-9);
   project->Signal.P = 2.0 * pmax;
   const double limited = std::abs(Eval(*project, skSPL, f));
   project->Signal.P = 4.0 * pmax;
-  EXPECT_NEAR(std::abs(Eval(*project, skSPL, f)), limited, 1e-9 * limited);
+  EXPECT_NEAR_REL(std::abs(Eval(*project, skSPL, f)), limited, 1e-9);
 }
 
 TEST(BoxMath, MissingLimitsAreSkipped) {
@@ -276,8 +280,8 @@ TEST(BoxMath, FlatResponse) {
       plain[kind] = Eval(*project, kind, f);
     project->Options.FlatResponse = true;
     EXPECT_EQ(Eval(*project, skTransfer, f), TComplex(1.0, 0.0));
-    EXPECT_NEAR(std::abs(Eval(*project, skExcursion, f) - plain[skExcursion] / H), 0.0, 1e-12 * std::abs(plain[skExcursion] / H));
-    EXPECT_NEAR(std::abs(Eval(*project, skSPL, f) - plain[skSPL] / H), 0.0, 1e-9 * std::abs(plain[skSPL] / H));
+    EXPECT_NEAR_REL(Eval(*project, skExcursion, f), plain[skExcursion] / H, 1e-12);
+    EXPECT_NEAR_REL(Eval(*project, skSPL, f), plain[skSPL] / H, 1e-9);
     for (int kind : {skImpedance, skMaxPower, skMaxSPL, skGroupDelay}) EXPECT_EQ(Eval(*project, kind, f), plain[kind]) << kind;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "project/ProjectRecords.h"
 #include "support/DriverFixtures.h"
+#include "support/Tolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,7 @@ TEST_F(DriverModel, SeveralDriversAndIsobaricPairs) {
   const TDriverObject one = Prepared(1, false);
   const TDriverObject pair = Prepared(1, true);
   for (double f : {10.0, 30.0, 100.0}) {
-    const TComplex z1 = ElectricalImpedance(one, {}, f), z2 = ElectricalImpedance(pair, {}, f);
-    EXPECT_NEAR(std::abs(z2 - z1), 0.0, 1e-9 * std::abs(z1)) << f;
+    EXPECT_NEAR_REL(ElectricalImpedance(pair, {}, f), ElectricalImpedance(one, {}, f), 1e-9) << f;
   }
 }
 
@@ -110,13 +110,13 @@ TEST_F(DriverModel, BothDriveScaleBranchesAgreeForAConsistentDriver) {
   for (const auto& m : kMountings) {
     SCOPED_TRACE(testing::Message() << m.drivers << (m.isobaric ? " iso-baric" : ""));
     const TDriverObject full = Prepared(m.drivers, m.isobaric);
-    EXPECT_NEAR(full.Sim.SqrtRae, std::sqrt(full.Sim.Rae), 1e-12 * full.Sim.SqrtRae);
+    EXPECT_NEAR_REL(full.Sim.SqrtRae, std::sqrt(full.Sim.Rae), 1e-12);
 
     TDriverObject no_bl = full;  // the fallbacks: drive scale and motional factor from Rae
     no_bl.Data.BL = 0.0;
     PrepareDriverModel(no_bl);
-    EXPECT_NEAR(no_bl.Sim.SqrtRae, full.Sim.SqrtRae, 1e-12 * full.Sim.SqrtRae);
-    EXPECT_NEAR(no_bl.Sim.MotionalFactor, full.Sim.MotionalFactor, 1e-12 * full.Sim.MotionalFactor);
+    EXPECT_NEAR_REL(no_bl.Sim.SqrtRae, full.Sim.SqrtRae, 1e-12);
+    EXPECT_NEAR_REL(no_bl.Sim.MotionalFactor, full.Sim.MotionalFactor, 1e-12);
   }
 }
 
@@ -175,7 +175,7 @@ TEST_F(DriverModel, ExcursionFollowsTheSuspensionBelowResonance) {
   const TComplex large_box = 1.0 / (TComplex(0.0, kTwoPi * f) * (1e6 * driver.Sim.Cas));
   const double x = std::abs(ConeExcursion(driver, large_box, f, 1.0));
   // Static deflection: BL·i·Cms with i = sqrt(P/Re).
-  EXPECT_NEAR(x, driver.Data.BL * std::sqrt(1.0 / 6.0) * driver.Data.Cms, 1e-4 * x);
+  EXPECT_NEAR_REL(x, driver.Data.BL * std::sqrt(1.0 / 6.0) * driver.Data.Cms, 1e-4);
 }
 
 TEST_F(DriverModel, ADriverWithAlmostNoDataGivesZeroNotNaN) {
