@@ -1,5 +1,5 @@
-// Scanning a driver database of 10,000 files (warm file cache): what start-up and the
-// wizard's refresh cost with a large collection.
+// Scanning a driver database of 100 and of 10,000 files (warm file cache): what start-up and
+// the wizard's refresh cost with a usual and with a large collection.
 
 #include "persistence/DBHandler.h"
 #include "settings/Settings.h"
@@ -27,6 +27,6 @@ void BM_ScanFolder(benchmark::State& state) {
     if (reports != 100) state.SkipWithError("a percentage was missed");
   }
 }
-BENCHMARK(BM_ScanFolder)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanFolder)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
