@@ -246,8 +246,8 @@ double TCurveEvaluator::Value(double f) {
 std::vector<std::vector<QPointF>> TCurveEvaluator::Runs(const TPixelRect& rect, double xmin, double xmax) {
   if (!HasCurve()) return {};
   Prepare();
-  return CurveRuns(rect, FYMin, FYMax, IsPhaseType(FPlotType),
-                   [&](int x) { return Value(FreqAtColumn(rect, xmin, xmax, x)); });
+  const TFrequencyAxis axis(rect, xmin, xmax);
+  return CurveRuns(rect, FYMin, FYMax, IsPhaseType(FPlotType), [&](int x) { return Value(axis.FreqAtColumn(x)); });
 }
 
 }  // namespace bextor

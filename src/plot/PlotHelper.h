@@ -39,8 +39,8 @@ public:
   // its curve stays blank.
   std::string DriverDataProblem() const { return FCurve.DriverDataProblem(); }
 
-  double FreqAtColumn(int x) const { return bextor::FreqAtColumn(FPlotRect, FXMin, FXMax, x); }
-  int ColumnOfFreq(double f) const { return bextor::ColumnOfFreq(FPlotRect, FXMin, FXMax, f); }
+  double FreqAtColumn(int x) const { return TFrequencyAxis(FPlotRect, FXMin, FXMax).FreqAtColumn(x); }
+  int ColumnOfFreq(double f) const { return TFrequencyAxis(FPlotRect, FXMin, FXMax).ColumnOfFreq(f); }
   // The plotted value at f for the bound project, in display units.
   double GetValue(double f) { return FCurve.Value(f); }
   // What the value is computed from at f (see TCurveEvaluator::Complex).

@@ -21,15 +21,16 @@ bool PlotRangeIsValid(double xmin, double xmax, double ymin, double ymax) {
          std::isfinite(ymax) && ymax > ymin;
 }
 
-double FreqAtColumn(const TPixelRect& rect, double xmin, double xmax, int x) {
-  const double log_min = std::log10(xmin), log_max = std::log10(xmax);
-  return std::pow(10.0, log_min + (x - rect.Left) * (log_max - log_min) / (rect.Right - rect.Left - 1));
+TFrequencyAxis::TFrequencyAxis(const TPixelRect& rect, double xmin, double xmax)
+    : FRect(rect), FLogMin(std::log10(xmin)), FLogMax(std::log10(xmax)) {}
+
+double TFrequencyAxis::FreqAtColumn(int x) const {
+  return std::pow(10.0, FLogMin + (x - FRect.Left) * (FLogMax - FLogMin) / (FRect.Right - FRect.Left - 1));
 }
 
-int ColumnOfFreq(const TPixelRect& rect, double xmin, double xmax, double f) {
-  const double log_min = std::log10(xmin), log_max = std::log10(xmax);
-  const double column = (std::log10(f) - log_min) / (log_max - log_min) * (rect.Right - rect.Left - 1);
-  return rect.Left + static_cast<int>(std::clamp(std::nearbyint(column), -1e6, 1e6));
+int TFrequencyAxis::ColumnOfFreq(double f) const {
+  const double column = (std::log10(f) - FLogMin) / (FLogMax - FLogMin) * (FRect.Right - FRect.Left - 1);
+  return FRect.Left + static_cast<int>(std::clamp(std::nearbyint(column), -1e6, 1e6));
 }
 
 std::vector<std::vector<QPointF>> CurveRuns(const TPixelRect& rect, double ymin, double ymax, bool break_phase_steps,

@@ -22,10 +22,18 @@ struct TPixelRect {
 bool PlotRangeIsValid(double xmin, double xmax, double ymin, double ymax);
 
 // The logarithmic frequency axis across the columns of `rect`: xmin at the left edge, xmax
-// at the last column.
-double FreqAtColumn(const TPixelRect& rect, double xmin, double xmax, int x);
-// The column nearest to frequency f (ties to even), clamped to a million pixels either way.
-int ColumnOfFreq(const TPixelRect& rect, double xmin, double xmax, double f);
+// at the last column. Its logarithms are taken once: a curve asks for every column.
+class TFrequencyAxis {
+public:
+  TFrequencyAxis(const TPixelRect& rect, double xmin, double xmax);
+  double FreqAtColumn(int x) const;
+  // The column nearest to frequency f (ties to even), clamped to a million pixels either way.
+  int ColumnOfFreq(double f) const;
+
+private:
+  TPixelRect FRect;
+  double FLogMin, FLogMax;
+};
 
 // A curve as the plot draws it: one value per column of `rect` from its left edge up to and
 // including Right, mapped to rows linearly from ymax at the top to ymin at the bottom, as

@@ -46,12 +46,12 @@ TEST(PlotScale, ValueGridStepsAndLabels) {
 }
 
 TEST(PlotScale, FrequencyAxisAcrossTheColumns) {
-  const TPixelRect rect{30, 0, 431, 300};  // 400 steps from column 30 to column 430
-  EXPECT_DOUBLE_EQ(FreqAtColumn(rect, 10.0, 1000.0, 30), 10.0);
-  EXPECT_DOUBLE_EQ(FreqAtColumn(rect, 10.0, 1000.0, 230), 100.0);
-  EXPECT_DOUBLE_EQ(FreqAtColumn(rect, 10.0, 1000.0, 430), 1000.0);
-  for (int x : {30, 31, 200, 429, 430}) EXPECT_EQ(ColumnOfFreq(rect, 10.0, 1000.0, FreqAtColumn(rect, 10.0, 1000.0, x)), x);
-  EXPECT_EQ(ColumnOfFreq(rect, 10.0, 1000.0, 0.0), 30 - 1000000);  // clamped, never undefined
+  const TFrequencyAxis axis({30, 0, 431, 300}, 10.0, 1000.0);  // 400 steps from column 30 to column 430
+  EXPECT_DOUBLE_EQ(axis.FreqAtColumn(30), 10.0);
+  EXPECT_DOUBLE_EQ(axis.FreqAtColumn(230), 100.0);
+  EXPECT_DOUBLE_EQ(axis.FreqAtColumn(430), 1000.0);
+  for (int x : {30, 31, 200, 429, 430}) EXPECT_EQ(axis.ColumnOfFreq(axis.FreqAtColumn(x)), x);
+  EXPECT_EQ(axis.ColumnOfFreq(0.0), 30 - 1000000);  // clamped, never undefined
   EXPECT_TRUE(PlotRangeIsValid(10.0, 500.0, -30.0, 6.0));
   const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
   const std::tuple<double, double, double, double> invalid[] = {
