@@ -13,9 +13,11 @@ if grep -q '"[^"]*/src/gui/[^"]*\.cpp"' "$build/compile_commands.json"; then
   cmake --build "$build" --target bextor_gui_autogen >/dev/null
 fi
 
-# The translation units of the compile database under one source folder, sorted.
+# The translation units of the compile database under one source folder, sorted (none in
+# src/gui/ for a build without the windows).
 units_under() {
-  sed -n 's|^ *"file": "\(.*\)",\{0,1\}$|\1|p' "$build/compile_commands.json" | grep "^$PWD/$1/" | sort -u
+  sed -n 's|^ *"file": "\(.*\)",\{0,1\}$|\1|p' "$build/compile_commands.json" | { grep "^$PWD/$1/" || true; } |
+    sort -u
 }
 
 # Runs one checker on one file; its findings go to a file of their own, so the two parallel
@@ -38,16 +40,18 @@ trap 'rm -rf "$work"' EXIT
 
 # Runs "$@ FILE" for every file named on standard input, two at a time; prints the findings.
 run_checker() {
-  local name=$1
+  local name=$1 start=$SECONDS
   shift
   mkdir -p "$work/$name"
   xargs -P2 -I{} bash -c 'check_one "$@"' _ "$work/$name" {} "$@"
+  local files took=$((SECONDS - start))
+  files=$(find "$work/$name" -name '*.txt' | wc -l)
   if cat "$work/$name"/*.txt 2>/dev/null | grep -q .; then
-    echo "-- $name findings:"
+    echo "-- $name findings ($files files, $took s):"
     cat "$work/$name"/*.txt
     return 1
   fi
-  echo "-- $name: no findings in $(find "$work/$name" -name '*.txt' | wc -l) files"
+  echo "-- $name: no findings in $files files ($took s)"
 }
 
 failed=0
