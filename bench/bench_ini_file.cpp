@@ -2,7 +2,7 @@
 // file, not with its square) and an ordinary driver file as the database scan reads it.
 
 #include "persistence/DriverFile.h"
-#include "persistence/IniFile.h"
+#include "common/IniFile.h"
 #include "settings/Settings.h"
 #include "support/DriverFixtures.h"
 

@@ -2,7 +2,7 @@
 // each refresh, and the settings and project files on every save and load.
 
 #include "common/NumberFormat.h"
-#include "persistence/IniValues.h"
+#include "common/IniValues.h"
 #include "settings/NumberText.h"
 #include "settings/Units.h"
 

@@ -8,15 +8,15 @@
 
 #include "project/NewProject.h"
 #include "project/Project.h"
-#include "project/ProjectChecks.h"
+#include "simulation/ProjectChecks.h"
 #include "common/Errors.h"
 #include "drivers/ConsistencyCheck.h"
 #include "drivers/ParameterSolver.h"
 #include "enclosure/Alignments.h"
 #include "enclosure/Box.h"
 #include "persistence/DriverFile.h"
-#include "persistence/IniFile.h"
-#include "simulation/DriverModel.h"
+#include "common/IniFile.h"
+#include "drivers/DriverModel.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include "FuzzSupport.h"
 
 #include "project/Project.h"
-#include "project/ProjectChecks.h"
+#include "simulation/ProjectChecks.h"
 #include "common/Errors.h"
 #include "persistence/ProjectFile.h"
 #include "plot/CurveEvaluator.h"

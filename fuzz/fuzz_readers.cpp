@@ -5,8 +5,8 @@
 
 #include "common/Errors.h"
 #include "common/NumberFormat.h"
-#include "persistence/IniFile.h"
-#include "persistence/IniValues.h"
+#include "common/IniFile.h"
+#include "common/IniValues.h"
 #include "settings/NumberText.h"
 
 #include <cmath>

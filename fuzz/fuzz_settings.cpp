@@ -10,7 +10,7 @@
 #include "project/Project.h"
 #include "common/Errors.h"
 #include "persistence/DriverFile.h"
-#include "persistence/IniFile.h"
+#include "common/IniFile.h"
 #include "plot/PlotHelper.h"
 #include "settings/UnitChoices.h"
 #include "settings/Units.h"

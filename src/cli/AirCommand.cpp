@@ -3,7 +3,7 @@
 #include "cli/CliSupport.h"
 #include "common/AirProperties.h"
 #include "common/Errors.h"
-#include "project/ProjectChecks.h"
+#include "simulation/ProjectChecks.h"
 #include "settings/NumberText.h"
 #include "settings/Units.h"
 

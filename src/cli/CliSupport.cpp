@@ -1,7 +1,7 @@
 #include "CliSupport.h"
 
-#include "project/OpenProject.h"
-#include "project/ProjectChecks.h"
+#include "persistence/OpenProject.h"
+#include "simulation/ProjectChecks.h"
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
 #include "common/NumberFormat.h"

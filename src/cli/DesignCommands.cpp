@@ -1,13 +1,13 @@
 // bextor-cli align and new: the new-project wizard's alignments and its Create.
 
 #include "project/NewProject.h"
-#include "project/ProjectChecks.h"
+#include "simulation/ProjectChecks.h"
 #include "cli/CliSupport.h"
 #include "common/Errors.h"
 #include "enclosure/Alignments.h"
 #include "enclosure/Box.h"
 #include "persistence/ProjectFile.h"
-#include "simulation/DriverModel.h"
+#include "drivers/DriverModel.h"
 
 #include <algorithm>
 #include <iostream>

@@ -6,7 +6,7 @@
 #include "drivers/ConsistencyCheck.h"
 #include "drivers/ParameterSolver.h"
 #include "persistence/DriverFile.h"
-#include "persistence/IniFile.h"
+#include "common/IniFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

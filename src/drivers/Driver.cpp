@@ -3,7 +3,7 @@
 #include "drivers/DriverParameters.h"
 #include "settings/Settings.h"
 #include "common/AirProperties.h"
-#include "simulation/DriverModel.h"
+#include "drivers/DriverModel.h"
 
 namespace bextor {
 

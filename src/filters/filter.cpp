@@ -10,7 +10,7 @@
 #include "filters/filter_peakhighpass.h"
 #include "filters/filter_raisedcosine.h"
 #include "filters/filter_staticgain.h"
-#include "persistence/IniValues.h"
+#include "common/IniValues.h"
 
 #include <algorithm>
 #include <cmath>

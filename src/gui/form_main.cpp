@@ -1,7 +1,7 @@
 #include "form_main.h"
 #include "ui_form_main.h"
 
-#include "project/OpenProject.h"
+#include "persistence/OpenProject.h"
 #include "project/Project.h"
 #include "gui/ChangeNotifier.h"
 #include "gui/UserDialogs.h"

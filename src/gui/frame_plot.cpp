@@ -1,7 +1,7 @@
 #include "frame_plot.h"
 #include "ui_frame_plot.h"
 
-#include "project/DerivedValues.h"
+#include "simulation/DerivedValues.h"
 #include "project/Project.h"
 #include "gui/ChangeNotifier.h"
 #include "gui/UserDialogs.h"

@@ -3,8 +3,8 @@
 #include "common/Errors.h"
 #include "drivers/Driver.h"
 #include "drivers/DriverParameters.h"
-#include "persistence/IniFile.h"
-#include "persistence/IniValues.h"
+#include "common/IniFile.h"
+#include "common/IniValues.h"
 #include "settings/Settings.h"
 #include "common/AirProperties.h"
 

@@ -3,8 +3,8 @@
 #include "project/Project.h"
 #include "common/Errors.h"
 #include "persistence/DriverFile.h"
-#include "persistence/IniFile.h"
-#include "persistence/IniValues.h"
+#include "common/IniFile.h"
+#include "common/IniValues.h"
 
 #include <sys/stat.h>
 

@@ -7,7 +7,7 @@
 #include "enclosure/Alignments.h"
 #include "settings/Settings.h"
 #include "common/AirProperties.h"
-#include "simulation/DriverModel.h"
+#include "drivers/DriverModel.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "Project.h"
 
-#include "persistence/IniValues.h"
+#include "common/IniValues.h"
 #include "settings/Settings.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "VersionInfo.h"
 
 #include "common/Errors.h"
-#include "persistence/IniFile.h"
+#include "common/IniFile.h"
 
 #include <QFileInfo>
 

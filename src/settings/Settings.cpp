@@ -3,7 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/Errors.h"
 #include "common/NumberFormat.h"
-#include "persistence/IniFile.h"
+#include "common/IniFile.h"
 #include "settings/UnitChoices.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "common/MessageSink.h"
 #include "common/AirProperties.h"
 #include "simulation/BoxRoutines.h"
-#include "simulation/DriverModel.h"
+#include "drivers/DriverModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "common/Errors.h"
 #include "drivers/DriverParameters.h"
-#include "persistence/IniFile.h"
-#include "persistence/IniValues.h"
+#include "common/IniFile.h"
+#include "common/IniValues.h"
 #include "settings/Settings.h"
 #include "common/AirProperties.h"
 #include "support/DriverFixtures.h"

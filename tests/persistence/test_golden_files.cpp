@@ -3,8 +3,8 @@
 // formats (section and key order, number format, CR LF line ends, no empty line at the end).
 
 #include "persistence/DriverFile.h"
-#include "persistence/IniFile.h"
-#include "persistence/IniValues.h"
+#include "common/IniFile.h"
+#include "common/IniValues.h"
 #include "persistence/ProjectFile.h"
 #include "project/Project.h"
 #include "settings/Settings.h"

@@ -1,7 +1,7 @@
 #include "settings/Settings.h"
 
 #include "common/Errors.h"
-#include "persistence/IniFile.h"
+#include "common/IniFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

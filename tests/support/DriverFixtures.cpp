@@ -1,7 +1,7 @@
 #include "DriverFixtures.h"
 
 #include "persistence/DriverFile.h"
-#include "persistence/IniFile.h"
+#include "common/IniFile.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
-#include "project/ProjectChecks.h"
+#include "simulation/ProjectChecks.h"
 
 #include "project/Project.h"
-#include "persistence/IniFile.h"
+#include "common/IniFile.h"
 #include "persistence/ProjectFile.h"
 #include "simulation/BoxMath.h"
 #include "support/DriverFixtures.h"

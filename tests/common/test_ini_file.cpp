@@ -1,4 +1,4 @@
-#include "persistence/IniFile.h"
+#include "common/IniFile.h"
 
 #include "common/Errors.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
-#include "persistence/IniValues.h"
+#include "common/IniValues.h"
 
 #include "common/Errors.h"
-#include "persistence/IniFile.h"
+#include "common/IniFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "simulation/DriverModel.h"
+#include "drivers/DriverModel.h"
 
 #include "project/ProjectRecords.h"
 #include "support/DriverFixtures.h"
