@@ -60,7 +60,8 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEXTOR_TSA
 cmake --build build-tsan --target test_tone
 TSAN_OPTIONS="suppressions=$PWD/tests/audio/tsan.supp halt_on_error=1" build-tsan/bin/test_tone | tail -n 1
 
-echo "== The normal build and its static checks: clang-tidy on src/, clazy on src/gui/"
+echo "== The normal build and its static checks: layers, clang-tidy on src/, clazy on src/gui/"
+bash scripts/check-layers.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build build
 bash scripts/lint.sh build
