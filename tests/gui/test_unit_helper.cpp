@@ -170,10 +170,3 @@ TEST_F(UnitHelper, AFocusedEditKeepsWhatIsBeingTyped) {
 
 }  // namespace
 }  // namespace bextor
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
