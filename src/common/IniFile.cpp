@@ -22,10 +22,13 @@ std::string IndexName(std::string_view name) {
   return folded;
 }
 
+// Blank space around names and values: spaces, tabs and stray carriage returns (a value
+// cannot hold one, the writer turns it into a space).
 std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
+  constexpr std::string_view kBlank = " \t\r";
+  const auto first = text.find_first_not_of(kBlank);
   if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
+  const auto last = text.find_last_not_of(kBlank);
   return text.substr(first, last - first + 1);
 }
 

@@ -72,6 +72,17 @@ TEST(IniFile, ValuesAreStoredByteForByteAndCannotBreakTheLineStructure) {
   EXPECT_FALSE(back.SectionExists("Evil"));
 }
 
+// A stray carriage return at either end of a value is blank space like a space or a tab, so
+// that what is read, written and read again is the value first read.
+TEST(IniFile, StrayCarriageReturnsAroundAValueAreBlankSpace) {
+  const TIniFile ini = TIniFile::FromText("[S]\nName=\raAV\r\r\nOther= \r b\rc \r\n");
+  EXPECT_EQ(ini.ReadString("S", "Name", "?"), "aAV");
+  EXPECT_EQ(ini.ReadString("S", "Other", "?"), "b\rc");
+  TIniFile again = TIniFile::FromText("");
+  again.WriteString("S", "Other", ini.ReadString("S", "Other", ""));
+  EXPECT_EQ(TIniFile::FromText(again.Text()).ReadString("S", "Other", "?"), "b c");
+}
+
 TEST(IniFile, ByteOrderMarksAreNotPartOfALine) {
   const TIniFile ini = TIniFile::FromText(" \r\n\xEF\xBB\xBF\xEF\xBB\xBF[S]\n\xEF\xBB\xBFK=1\n");
   EXPECT_EQ(ini.ReadString("S", "K", ""), "1");
