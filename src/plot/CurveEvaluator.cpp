@@ -167,7 +167,7 @@ void TCurveEvaluator::Bind(const TProject* project, const TSimInfoEvent& info) {
   if (info) FInfoHandler = [project, info](const TProject&, int code, double value) { info(*project, code, value); };
   FWork = SimulationCopy(*project);
   const int box_type = project->Box.BType;
-  if (box_type >= btClosed && box_type <= btABC) {
+  if (IsBoxType(box_type)) {
     auto& routine = FRoutines[box_type];
     if (!routine) routine = BoxMath_GetFunc(box_type);
     FSimulation = routine.get();

@@ -101,7 +101,7 @@ private:
   const TProject* FProject = nullptr;
   std::unique_ptr<TProject> FWork;                    // the routine's copy of FProject's inputs
   TBoxSimFunc* FSimulation = nullptr;                 // the bound project's routine
-  std::unique_ptr<TBoxSimFunc> FRoutines[btABC + 1];  // one per box type, made once
+  std::unique_ptr<TBoxSimFunc> FRoutines[kBoxTypeCount];  // one per box type, made once
   TSimInfoEvent FInfoHandler;
   bool FHasImpedance = false, FHasExcursion = false, FHasPortData = false;
 };

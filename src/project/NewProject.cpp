@@ -5,6 +5,7 @@
 #include "common/MessageSink.h"
 #include "common/NumberFormat.h"
 #include "enclosure/Alignments.h"
+#include "enclosure/BoxTypes.h"
 #include "settings/Settings.h"
 #include "common/AirProperties.h"
 #include "drivers/DriverModel.h"
@@ -76,7 +77,7 @@ TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver
   project->Driver.Assign(driver);
 
   TBox& box = project->Box;
-  box.BType = choices.BoxType >= btClosed && choices.BoxType <= btABC ? choices.BoxType : btClosed;
+  box.BType = IsBoxType(choices.BoxType) ? choices.BoxType : btClosed;
   project->Signal.P = 1.0;
   project->Signal.Rg = 0.1;
   box.d = 1.0;
@@ -115,8 +116,9 @@ TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver
       box.Vr = defaults.Vr;
       box.Ff = defaults.Ff;
       box.Fr = defaults.Fr;
-      if (box.BType == btPassiveRadiator) box.Npr = 1;
-      if (box.BType == btABC) box.IntraVent.len = 0.05;
+      const TBoxTypeInfo& type = BoxTypeInfo(box.BType);
+      if (type.PassiveRadiator) box.Npr = 1;
+      if (type.IntraVent) box.IntraVent.len = 0.05;
   }
   project->Color = defaults.Color;
   project->SetModified(true);

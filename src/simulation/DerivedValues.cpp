@@ -1,5 +1,6 @@
 #include "DerivedValues.h"
 
+#include "enclosure/BoxTypes.h"
 #include "project/Project.h"
 #include "simulation/BoxMath.h"
 
@@ -13,11 +14,6 @@ bool Store(double& target, double value) {
   return true;
 }
 
-// The box types whose Fr is a reported resonance instead of a rear port's tuning.
-bool ResonanceIsFr(int box_type) {
-  return box_type == btClosed || box_type == btBandpass4 || box_type == btPassiveRadiator;
-}
-
 }  // namespace
 
 bool ApplyDerivedValue(TProject& project, int code, double value) {
@@ -25,7 +21,9 @@ bool ApplyDerivedValue(TProject& project, int code, double value) {
   switch (code) {
     case icQtc: return Store(box.CurrQtc, value);
     case icResonance: {
-      const bool fr_changed = ResonanceIsFr(box.BType) && Store(box.Fr, value);
+      // Where the rear tuning is no input (no rear port), Fr shows the reported resonance.
+      const bool fr_changed = IsBoxType(box.BType) && !BoxTypeInfo(box.BType).RearTuningIsInput() &&
+                              Store(box.Fr, value);
       return Store(box.CurrFsc, value) || fr_changed;
     }
     case icPRResonance: return Store(box.PassiveRadiator.Fsm, value);
