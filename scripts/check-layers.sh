@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that every include between the core's folders runs downwards in the layer order
-# below, and that only src/gui/ includes Qt Widgets and only src/gui/ and src/plot/ Qt Gui.
+# below, and that only src/gui/ includes Qt Widgets and only the windows, the plot's drawing and
+# the command line's picture export Qt Gui.
 # Prints each include that breaks the order and fails; the few allowed exceptions are
 # listed with their reason.
 set -euo pipefail
@@ -39,13 +40,25 @@ for from in "${layers[@]}"; do
   done
 done
 
-# Qt Widgets only in the windows, Qt Gui only in the windows and the plot drawing.
-while IFS= read -r hit; do
-  echo "Qt Widgets outside src/gui: $hit" >&2
-  status=1
-done < <(grep -rlE '#include <Q(Widget|Dialog|MainWindow|LineEdit|Label|ComboBox|PushButton|Application|MessageBox|Menu|Action)\b|#include <QtWidgets' --include='*.h' --include='*.cpp' . | grep -v '^\./gui/' || true)
-while IFS= read -r hit; do
-  echo "Qt Gui in the core: $hit" >&2
-  status=1
-done < <(grep -rlE '#include <Q(Painter|Image|Color|Font|FontMetrics|Pen|Brush|GuiApplication|Pixmap|Svg[A-Za-z]*)>' --include='*.h' --include='*.cpp' . | grep -vE '^\./(gui|plot|cli)/' || true)
+# Qt Widgets only in the windows, Qt Gui only there and in the plot drawing (and the command
+# line's picture export), no Qt at all in the test tone. A header's module is the folder of
+# the installed Qt headers that holds it.
+qt_headers=$(qtpaths6 --query QT_INSTALL_HEADERS 2>/dev/null || /usr/lib/qt6/bin/qtpaths --query QT_INSTALL_HEADERS)
+module_of() {
+  local module
+  for module in QtWidgets QtGui QtSvg QtCore; do
+    [[ -e $qt_headers/$module/$1 ]] && { echo "$module"; return; }
+  done
+}
+while IFS= read -r file; do
+  while IFS= read -r header; do
+    module=$(module_of "$header")
+    case "$file:$module" in
+      gui/*:*) ;;
+      plot/PlotHelper.*:QtGui | cli/*:QtGui | cli/*:QtSvg) ;;
+      audio/*:Qt*) echo "Qt in the test tone: $file includes <$header>" >&2; status=1 ;;
+      *:QtWidgets | *:QtGui | *:QtSvg) echo "$module outside its layer: $file includes <$header>" >&2; status=1 ;;
+    esac
+  done < <(sed -n 's/^#include <\(Q[A-Za-z]*\)>.*/\1/p' "$file")
+done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
 exit "$status"

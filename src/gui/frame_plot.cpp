@@ -42,7 +42,10 @@ void TframePlotWindow::SetNotifier(TChangeNotifier& notifier) {
   connect(&notifier, &TChangeNotifier::activeProjectChanged, this, &TframePlotWindow::RepaintPlot);
   connect(&notifier, &TChangeNotifier::projectListChanged, this, &TframePlotWindow::RepaintPlot);
   connect(&notifier, &TChangeNotifier::settingsChanged, this, &TframePlotWindow::SettingsChanged);
+  // Reports of a paint are stored only while the projects stay as painted: a closed project's
+  // address may already belong to another one.
   connect(&notifier, &TChangeNotifier::projectClosing, this, &TframePlotWindow::ForgetDerivedValues);
+  connect(&notifier, &TChangeNotifier::projectListChanged, this, &TframePlotWindow::ForgetDerivedValues);
 }
 
 void TframePlotWindow::RepaintPlot() { FUi->pboxPlot->Invalidate(); }
@@ -56,25 +59,20 @@ void TframePlotWindow::SetPlotType(int plot_type) { FPlotHelper.SetPlotType(plot
 
 void TframePlotWindow::Render(QImage& bitmap) {
   try {
-    CollectDerivedValues(FProjects.ActiveProject());
     std::vector<TProject*> visible;
     for (int i = 0; i < FProjects.Count(); ++i)
       if (FProjects.Projects(i)->Visible) visible.push_back(FProjects.Projects(i));
+    // The active project's reports are kept and stored once the paint is over.
+    FReportedProject = FProjects.ActiveProject();
+    FReports.clear();
+    const auto keep = [this](const TProject&, int code, double value) { FReports.push_back({code, value}); };
     QPainter painter(&bitmap);
-    FPlotHelper.Render(painter, bitmap.size(), visible, FProjects.ActiveProject());
+    FPlotHelper.Render(painter, bitmap.size(), visible, FReportedProject, false, keep);
+    if (!FReports.empty()) QTimer::singleShot(0, this, &TframePlotWindow::ApplyDerivedValues);
   } catch (const std::exception& error) {
     // Never a message box inside painting: it is shown once the paint is over.
     QTimer::singleShot(0, this, [this, text = QString::fromStdString(error.what())] { FDialogs.Inform(this, text); });
   }
-}
-
-void TframePlotWindow::CollectDerivedValues(TProject* active) {
-  FReportedProject = active;
-  FReports.clear();
-  if (!active) return;
-  FPlotHelper.SetProject(active, [this](const TProject&, int code, double value) { FReports.push_back({code, value}); });
-  FPlotHelper.SetProject(nullptr);
-  if (!FReports.empty()) QTimer::singleShot(0, this, &TframePlotWindow::ApplyDerivedValues);
 }
 
 void TframePlotWindow::ApplyDerivedValues() {
@@ -87,8 +85,7 @@ void TframePlotWindow::ApplyDerivedValues() {
   if (changed && FNotifier) emit FNotifier->derivedValuesChanged(project);
 }
 
-void TframePlotWindow::ForgetDerivedValues(TProject* project) {
-  if (project != FReportedProject) return;
+void TframePlotWindow::ForgetDerivedValues() {
   FReportedProject = nullptr;
   FReports.clear();
 }

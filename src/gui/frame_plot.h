@@ -57,11 +57,10 @@ private:
   };
 
   void Render(QImage& bitmap);
-  // Prepares the active project's simulation (if any) with a handler that keeps what it
-  // reports; ApplyDerivedValues stores that once the paint is over.
-  void CollectDerivedValues(TProject* active);
+  // Stores what the active project's simulation reported while painting, once the paint is
+  // over (if it is still the active project).
   void ApplyDerivedValues();
-  void ForgetDerivedValues(TProject* project);
+  void ForgetDerivedValues();
   void SettingsChanged();
   void MouseDown(QMouseEvent* event);
   void MouseMove(QMouseEvent* event);

@@ -29,6 +29,13 @@ void TframeProject::SetNotifier(TChangeNotifier& notifier, const TProjectManager
   connect(&notifier, &TChangeNotifier::activeProjectChanged, this, show_active);
   connect(&notifier, &TChangeNotifier::projectListChanged, this, show_active);
   connect(&notifier, &TChangeNotifier::derivedValuesChanged, this, &TframeProject::DerivedValuesChanged);
+  // Before the project is freed no control may refer to it; a save may give it a new name.
+  connect(&notifier, &TChangeNotifier::projectClosing, this, [this](const TProject* project) {
+    if (project == FProject) ShowProject(nullptr);
+  });
+  connect(&notifier, &TChangeNotifier::projectSaved, this, [this](const TProject* project) {
+    if (project == FProject) FUi->lblProjectName->setText(QString::fromStdString(project->GetName()));
+  });
 }
 
 void TframeProject::ShowProject(TProject* project) {

@@ -31,7 +31,8 @@ public:
   ~TframeProject() override;
 
   // Listens: shows the manager's active project whenever it or the list of projects changes,
-  // and the shown project's values again when the simulation stored derived values in it.
+  // nothing while the shown project closes, its new name when it was saved, and its values
+  // again when the simulation stored derived values in it.
   void SetNotifier(TChangeNotifier& notifier, const TProjectManager& projects);
   // Shows the project (not owned), or the "No projects open" page for none. The project's
   // model and modified flag stay as they are.

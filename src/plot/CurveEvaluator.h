@@ -6,7 +6,9 @@
 //
 // Evaluating never writes into the project: the simulation routine prepares and evaluates
 // on the evaluator's own copy of the project's box, driver, signal and options, so a
-// `const TProject&` can be plotted.
+// `const TProject&` can be plotted. The copy is taken when the project is bound; the filters
+// and the apparent load's power, Rg and Re are read from the project itself. Every caller
+// binds again after a change, so the two never disagree.
 
 #include "common/Rational.h"
 #include "enclosure/Box.h"

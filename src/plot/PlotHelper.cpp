@@ -131,7 +131,7 @@ void TPlotHelper::DrawGrid(QPainter& painter, int font_height) {
 }
 
 void TPlotHelper::Render(QPainter& painter, QSize size, const std::vector<TProject*>& projects,
-                         const TProject* active, bool antialiased) {
+                         const TProject* active, bool antialiased, const TSimInfoEvent& active_info) {
   QFont font(QStringLiteral("Courier New"));
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
@@ -152,7 +152,7 @@ void TPlotHelper::Render(QPainter& painter, QSize size, const std::vector<TProje
     return;
   }
   // The active project is bound first: the Xmax line shows its limit.
-  if (active) SetProject(active);
+  if (active) SetProject(active, active_info);
   DrawGrid(painter, font_height);
   painter.setRenderHint(QPainter::Antialiasing, antialiased);
   for (const TProject* project : projects) {

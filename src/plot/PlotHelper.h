@@ -49,9 +49,10 @@ public:
   // Paints the whole plot into `size` pixels: background, grid, marker lines, labels,
   // frame and the curves of `projects` (the active one drawn 2 pixels wide). An invalid
   // range (frequencies or values not increasing, not positive or not finite) paints an
-  // empty plot with a one-line notice. No project is written.
+  // empty plot with a one-line notice. No project is written: what the active project's
+  // simulation derives while it is prepared goes to `active_info`.
   void Render(QPainter& painter, QSize size, const std::vector<TProject*>& projects, const TProject* active,
-              bool antialiased = false);
+              bool antialiased = false, const TSimInfoEvent& active_info = {});
 
   // What the cross-hair reads off the bound project's curve. In relative mode Frequency
   // and Value are differences to the reference point; AbsoluteFrequency never is.

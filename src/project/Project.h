@@ -89,7 +89,8 @@ TTransformStart TransformStart(const TProject& project);
 // Brings a project into the state in which the program shows it: vents re-derived from the
 // chambers, the voltage from the power, and the driver's temperature coefficient taken from
 // the box (the box's value is the one simulated, and the project file stores it in both
-// sections).
+// sections; a change of the box's value must be copied the same way). The driver's
+// simulation block (Driver.Sim) is prepared on the plot's own copies, not here.
 void PrepareForShowing(TProject& project);
 
 class TProjectManager : public TPersistent {

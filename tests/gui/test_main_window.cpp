@@ -341,6 +341,8 @@ TEST_F(MainWindow, SaveAsOntoAnOpenProjectOrCancelledWritesNothing) {
   Action("actSaveAs")->trigger();
   EXPECT_EQ(active->FileName, settings_.FProjectsFolder + "third.bpr");
   EXPECT_FALSE(active->Modified());
+  EXPECT_EQ(ProjectList()->item(1)->text(), "third");
+  EXPECT_EQ(Caption("lblProjectName"), "third");  // the bottom panel names the new file too
 }
 
 TEST_F(MainWindow, AFailedSaveKeepsTheProjectModifiedAndTheOldFile) {
