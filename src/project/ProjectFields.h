@@ -5,6 +5,7 @@
 // it. Windows bind their controls from this table instead of naming each variable by hand.
 
 #include "common/ValueRef.h"
+#include "settings/FieldInput.h"
 
 #include <cstdint>
 #include <span>
@@ -41,6 +42,7 @@ struct TProjectField {
   std::string_view UnitLabel;  // the label showing the unit; empty for none
   TFieldHandler Handler;
   bool Arrows;  // the Up and Down keys slide the value
+  TValueRange Range;  // what a typed number may be; other numbers leave the variable as it is
 };
 
 // Every row, in the order the frame binds them (a unit label shared by two controls names

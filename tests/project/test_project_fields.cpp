@@ -24,7 +24,7 @@ protected:
 TEST_F(ProjectFieldTable, EveryControlIsNamedOnce) {
   std::set<std::string_view> names;
   for (const TProjectField& field : ProjectFields()) EXPECT_TRUE(names.insert(field.Control).second) << field.Control;
-  EXPECT_EQ(names.size(), 48u);
+  EXPECT_EQ(names.size(), 45u);
 }
 
 TEST_F(ProjectFieldTable, EachControlReachesItsOwnVariable) {
@@ -40,8 +40,7 @@ TEST_F(ProjectFieldTable, EachControlReachesItsOwnVariable) {
       {"RSVents", &box.RearVent.Num}, {"FSVents", &box.FrontVent.Num}, {"ISVents", &box.IntraVent.Num},
       {"RSDia", &box.RearVent.dia1}, {"FSDia", &box.FrontVent.dia1}, {"ISDia", &box.IntraVent.dia1},
       {"RSDia2", &box.RearVent.dia2}, {"FSDia2", &box.FrontVent.dia2}, {"ISDia2", &box.IntraVent.dia2},
-      {"RSEndCorrection", &box.RearVent.k}, {"FSEndCorrection", &box.FrontVent.k},
-      {"ISEndCorrection", &box.IntraVent.k}, {"eRVentArea", &box.Sdrport}, {"eFVentArea", &box.Sdfport},
+      {"eRVentArea", &box.Sdrport}, {"eFVentArea", &box.Sdfport},
       {"eIVentArea", &box.Sdiport}, {"eRVentLen", &box.RearVent.len}, {"eFVentLen", &box.FrontVent.len},
       {"eIVentLen", &box.IntraVent.len}, {"eRVent1stRes", &box.RearVent.FirstResonance},
       {"eFVent1stRes", &box.FrontVent.FirstResonance}, {"eIVent1stRes", &box.IntraVent.FirstResonance},
@@ -65,11 +64,27 @@ TEST_F(ProjectFieldTable, UnitsAndHandlersFitTheVariables) {
     // Whole numbers and texts have no unit; a number without a kind is shown plainly.
     EXPECT_TRUE(number || field.Kind == 0);
     EXPECT_TRUE(field.Kind == 0 || IsQuantityKind(field.Kind));
-    // A unit label names a unit (the end-correction lists show a length without one).
+    // A unit label names a unit.
     EXPECT_TRUE(field.UnitLabel.empty() || (field.Kind != 0 && field.UnitLabel.starts_with("lbl")));
     // Only a control that changes the model slides with the arrow keys.
     EXPECT_TRUE(!field.Arrows || field.Handler != TFieldHandler::None);
   }
+}
+
+// What a typed number may be: the design's sizes, tunings and air must stay above zero, so
+// that no simulation divides by them; masses, losses of the source and humidity may be 0.
+TEST_F(ProjectFieldTable, EditedNumbersKeepTheirRange) {
+  const std::map<std::string_view, TValueRange> expected = {
+      {"ReVolume", TValueRange::Positive}, {"ReTune", TValueRange::Positive}, {"RSDia", TValueRange::Positive},
+      {"eIVentLen", TValueRange::Positive}, {"edTemperature", TValueRange::Positive},
+      {"edAirPressure", TValueRange::Positive}, {"edPower", TValueRange::Positive},
+      {"edInputVolts", TValueRange::Positive}, {"edPRSd", TValueRange::Positive},
+      {"edRg", TValueRange::NonNegative}, {"edHumidy", TValueRange::NonNegative},
+      {"edPRDeltaMass", TValueRange::NonNegative}, {"edAngle", TValueRange::Any}, {"eddTVC", TValueRange::Any},
+  };
+  for (const TProjectField& field : ProjectFields())
+    if (const auto wanted = expected.find(field.Control); wanted != expected.end())
+      EXPECT_EQ(field.Range, wanted->second) << field.Control;
 }
 
 }  // namespace
