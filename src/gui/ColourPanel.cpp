@@ -1,0 +1,57 @@
+#include "ColourPanel.h"
+
+#include "plot/PlotHelper.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace bextor {
+
+TColourPanel::TColourPanel(QWidget* parent) : QFrame(parent) {
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setAutoFillBackground(true);
+  setCursor(Qt::PointingHandCursor);
+  SetColour(FColour);
+}
+
+void TColourPanel::SetColour(const QColor& colour) {
+  FColour = colour;
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, colour);
+  setPalette(palette);
+}
+
+void TColourPanel::SetCaption(const QString& caption) {
+  FCaption = caption;
+  updateGeometry();
+  update();
+}
+
+QSize TColourPanel::sizeHint() const {
+  const int margin = 2 * frameWidth() + 8;
+  return fontMetrics().size(Qt::TextSingleLine, FCaption) + QSize(margin, margin);
+}
+
+void TColourPanel::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  QPainter painter(this);
+  // Black on light colours, white on dark ones, by the colour's perceived brightness.
+  painter.setPen(qGray(FColour.rgb()) >= 128 ? Qt::black : Qt::white);
+  painter.drawText(contentsRect(), Qt::AlignCenter, FCaption);
+}
+
+void TColourPanel::mouseReleaseEvent(QMouseEvent* event) {
+  QFrame::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+QColor ColourFromBgr(std::int32_t bgr) { return QColor::fromRgb(QtRgbOf(bgr)); }
+
+std::int32_t BgrFromColour(const QColor& colour) {
+  const QRgb rgb = colour.rgb();
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(qBlue(rgb)) << 16 |
+                                   static_cast<std::uint32_t>(qGreen(rgb)) << 8 |
+                                   static_cast<std::uint32_t>(qRed(rgb)));
+}
+
+}  // namespace bextor

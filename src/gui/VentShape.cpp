@@ -1,0 +1,44 @@
+#include "VentShape.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace bextor {
+
+namespace {
+
+// The port line and air colours of the box pictures.
+const QColor kOutline(0x40, 0x40, 0x40);
+const QColor kAir(0xEE, 0xF4, 0xFA);
+
+}  // namespace
+
+TVentShape::TVentShape(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
+
+void TVentShape::SetRectangular(bool rectangular) {
+  FRectangular = rectangular;
+  update();
+}
+
+void TVentShape::paintEvent(QPaintEvent*) {
+  const qreal side = std::min(width(), height()) - 4.0;
+  QRectF shape(0, 0, side, FRectangular ? side * 0.6 : side);  // a rectangular port is wider than high
+  shape.moveCenter(QRectF(rect()).center());
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(kOutline, 1.5));
+  painter.setBrush(kAir);
+  if (FRectangular)
+    painter.drawRect(shape);
+  else
+    painter.drawEllipse(shape);
+}
+
+void TVentShape::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+}  // namespace bextor
