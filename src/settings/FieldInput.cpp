@@ -79,7 +79,7 @@ std::optional<std::string> SlideText(std::string_view text, int kind, int unit_i
     value = FromDisplay(kind, unit_index, *display);
   }
   const double slid = up ? value * 1.05 : value / 1.05;
-  if (!std::isfinite(slid)) return std::nullopt;
+  if (!std::isfinite(ToDisplay(kind, unit_index, slid))) return std::nullopt;
   return Val2Str(kind, unit_index, slid);
 }
 

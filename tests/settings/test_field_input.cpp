@@ -135,6 +135,7 @@ TEST_P(FieldInput, SlideTextScalesTheBaseValueAndShowsItInTheSameUnit) {
       {"1e", qkPower, kWatt, true, std::nullopt},
       {"1e308", qkFrequency, kKilohertz, true, std::nullopt},  // no finite base value
       {"1.75e308", qkPower, kWatt, true, std::nullopt},        // the slid value overflows
+      {"1.75e308", qkVolume, kLitre, true, std::nullopt},      // its display overflows
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.text << "\" in unit " << c.unit << " of kind " << c.kind
