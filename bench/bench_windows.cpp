@@ -1,5 +1,6 @@
 // The program's own windows: start-up to the painted main window (sample database and
-// 10,000 drivers), and the plot's work per mouse step while dragging with 10 projects open.
+// 10,000 drivers), the plot's work per mouse step while dragging with 10 projects open, one
+// drag step on the box picture with the plot following, and showing a project.
 // Runs offscreen unless a display is named (QT_QPA_PLATFORM=xcb under Xvfb).
 
 #include "project/Project.h"
@@ -10,6 +11,9 @@
 #include "persistence/ProjectFile.h"
 #include "gui/PlotPaintBox.h"
 #include "gui/frame_plot.h"
+#include "gui/frame_project.h"
+#include "gui/ChangeNotifier.h"
+#include "filters/filter.h"
 #include "settings/Settings.h"
 #include "support/DriverFixtures.h"
 
@@ -110,6 +114,63 @@ void BM_FullRepaint(benchmark::State& state) {
   for (auto _ : state) fixture.frame.RepaintPlot();
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The project frame beside a plot of 1600 × 600 pixels with 10 projects of every box type,
+// the plot repainting whenever the frame announces an edit.
+class TEditFixture {
+public:
+  TEditFixture() {
+    plot.resize(1600, 600);
+    for (int i = 0; i < 10; ++i) manager.AddProject()->Assign(*test::Design(i % (btABC + 1)));
+    QObject::connect(&notifier, &TChangeNotifier::projectEdited, &plot, &TframePlotWindow::RepaintPlot);
+    editor.resize(1000, 214);
+    plot.show();
+    editor.show();
+    while (plot.PaintBox()->Bitmap().isNull()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  void SendToPicture(QEvent::Type type, int x, Qt::MouseButtons buttons) {
+    QWidget* picture = editor.findChild<QWidget*>(QStringLiteral("BoxPic"));
+    const QPointF position(x, 60);
+    QMouseEvent event(type, position, picture->mapToGlobal(position), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(picture, &event);
+  }
+
+  QTemporaryDir dir;
+  TSettings settings{dir.path().toStdString() + "/documents/", dir.path().toStdString() + "/shared/"};
+  TProjectManager manager{settings};
+  TSilentDialogs dialogs;
+  TChangeNotifier notifier;
+  TframePlotWindow plot{settings, manager, dialogs};
+  TframeProject editor{settings, dialogs};
+};
+
+// One mouse step of a drag on the box picture of a vented project: the volume and tuning
+// changed, the vents re-derived, every value shown again, all ten curves recomputed and drawn.
+void BM_BoxPictureDragStep(benchmark::State& state) {
+  TEditFixture fixture;
+  fixture.editor.SetNotifier(fixture.notifier, fixture.manager);
+  fixture.editor.ShowProject(fixture.manager.Projects(btVented));
+  int x = 150;
+  fixture.SendToPicture(QEvent::MouseButtonPress, x, Qt::LeftButton);
+  for (auto _ : state) {
+    x = x > 10 ? x - 1 : 150;  // leftwards: the volume grows by a tenth per step
+    fixture.SendToPicture(QEvent::MouseMove, x, Qt::LeftButton);
+    fixture.plot.PaintBox()->repaint();
+  }
+  fixture.SendToPicture(QEvent::MouseButtonRelease, x, Qt::NoButton);
+}
+BENCHMARK(BM_BoxPictureDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Showing a project with ten filters: every control filled, the filter list built, the
+// vents re-derived (the plot's repaint is not part of it).
+void BM_ShowProjectWithTenFilters(benchmark::State& state) {
+  TEditFixture fixture;
+  TProject& project = *fixture.manager.Projects(btBandpass6);
+  for (int i = 0; i < 10; ++i) project.Filters.push_back(CreateFilter(i % kFilterTypeCount));
+  for (auto _ : state) fixture.editor.ShowProject(&project);
+}
+BENCHMARK(BM_ShowProjectWithTenFilters)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

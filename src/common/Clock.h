@@ -3,6 +3,7 @@
 // the fraction being the time of day. Tests fix it to make dates repeatable.
 
 #include <optional>
+#include <string>
 
 namespace bextor {
 
@@ -13,5 +14,8 @@ TDateTime Now();
 TDateTime Today();
 // Fixes Now() to the given moment; std::nullopt returns to the system clock.
 void SetFixedNow(std::optional<TDateTime> moment);
+// The moment as the system writes a date and time (short format); empty for no date (0 or
+// less) or one the calendar cannot show.
+std::string DateTimeText(TDateTime moment);
 
 }  // namespace bextor

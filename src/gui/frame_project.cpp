@@ -1,69 +1,709 @@
 #include "frame_project.h"
 #include "ui_frame_project.h"
 
+#include "common/IniValues.h"
+#include "common/NumberFormat.h"
+#include "enclosure/BoxTypes.h"
 #include "gui/ChangeNotifier.h"
 #include "gui/ClickableLabel.h"
+#include "gui/ColourPanel.h"
 #include "gui/FieldBinding.h"
 #include "gui/UserDialogs.h"
+#include "gui/VentShape.h"
+#include "gui/form_valueeditor.h"
 #include "project/Project.h"
+#include "settings/NumberText.h"
 #include "settings/Settings.h"
+#include "settings/Units.h"
 
-#include <initializer_list>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+
+#include <cmath>
 
 namespace bextor {
+namespace {
+
+const QColor kDragTargetColour(0, 128, 128);  // teal: the edits a held drag changes
+const QColor kDragCaptionOn(0, 0, 255);
+const QColor kErrorColour(192, 0, 0);
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void SetTextColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) {
+  QPalette palette = widget.palette();
+  palette.setColor(role, colour);
+  widget.setPalette(palette);
+}
+
+// Selector buttons and pages: the buttons' order differs from the pages' order.
+struct TPageButton {
+  const char* Button;
+  TFramePage Page;
+};
+constexpr TPageButton kPageButtons[] = {
+    {"btnDriver", TFramePage::Driver},   {"btnPassiveRadiator", TFramePage::PassiveRadiator},
+    {"btnBox", TFramePage::Box},         {"btnVents", TFramePage::Vents},
+    {"btnFilters", TFramePage::Filters}, {"btnSignal", TFramePage::Signal},
+    {"btnAdvanced", TFramePage::Advanced}, {"btnProject", TFramePage::Project},
+};
+
+// The chambers' loss factors the pop-up menus edit.
+struct TLossItem {
+  const char* Heading;  // object name of the heading above the value item
+  const char* HeadingCaption;
+  const char* Item;
+  double TBox::*Member;
+  const char* EditorCaption;
+};
+constexpr TLossItem kRearLosses[] = {
+    {"mcQlr", "Ql", "miQlr", &TBox::Qlr, "Ql [rear]"},
+    {"mcQar", "Qa", "miQar", &TBox::Qar, "Qa [rear]"},
+    {"mcQpr", "Qp", "miQpr", &TBox::Qpr, "Qp [rear]"},
+    {"mcQiclfr", "Qicl", "miQiclfr", &TBox::Qiclfr, "Qicl [interchamber]"},
+};
+constexpr TLossItem kFrontLosses[] = {
+    {"mcQlf", "Ql", "miQlf", &TBox::Qlf, "Ql [front]"},
+    {"mcQaf", "Qa", "miQaf", &TBox::Qaf, "Qa [front]"},
+    {"mcQpf", "Qp", "miQpf", &TBox::Qpf, "Qp [front]"},
+    {"mcQiclff", "Qicl", "miQiclff", &TBox::Qiclfr, "Qicl [interchamber]"},
+};
+constexpr double kLossMinimum = 0.1;
+
+}  // namespace
+
+// The controls of one vent and where its record sits in the box.
+struct TframeProject::TVentControls {
+  TVent TBox::*Vent;
+  QWidget* Panel;
+  TVentShape* Shape;
+  QComboBox* Count;
+  QComboBox* Dia;
+  QComboBox* Dia2;
+  QLabel* Times;
+  QComboBox* EndCorrection;
+  QLineEdit* Length;
+};
 
 TframeProject::TframeProject(const TSettings& settings, TUserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), FUi(std::make_unique<Ui::TframeProject>()), FDialogs(dialogs),
       FUnitHelper(TUnitChoices(settings.UnitChoiceFileName())) {
   FUi->setupUi(this);
-  for (TClickableLabel* label : findChildren<TClickableLabel*>())
-    connect(label, &TClickableLabel::clicked, this,
-            [this, label] { RunGuarded(FDialogs, this, [&] { FUnitHelper.UnitLabelClicked(label); }); });
+  const auto vent = [](TVent TBox::*member, QWidget* panel, TVentShape* shape, QComboBox* count, QComboBox* dia,
+                       QComboBox* dia2, QLabel* times, QComboBox* ends, QLineEdit* length) {
+    return std::make_unique<TVentControls>(TVentControls{member, panel, shape, count, dia, dia2, times, ends, length});
+  };
+  FVents.push_back(vent(&TBox::RearVent, FUi->pnlRearVent, FUi->RShape, FUi->RSVents, FUi->RSDia, FUi->RSDia2,
+                        FUi->lblRMul, FUi->RSEndCorrection, FUi->eRVentLen));
+  FVents.push_back(vent(&TBox::FrontVent, FUi->pnlFrontVent, FUi->FShape, FUi->FSVents, FUi->FSDia, FUi->FSDia2,
+                        FUi->lblFMul, FUi->FSEndCorrection, FUi->eFVentLen));
+  FVents.push_back(vent(&TBox::IntraVent, FUi->pnlIntraVent, FUi->IShape, FUi->ISVents, FUi->ISDia, FUi->ISDia2,
+                        FUi->lblIMul, FUi->ISEndCorrection, FUi->eIVentLen));
+  BuildLossMenus();
+  ConnectControls();
+  // The filter editor and the driver editor come later; until then their commands are off.
+  FUi->btnAddEq->setEnabled(false);
+  FUi->btnModifyEq->setEnabled(false);
+  FUi->btnEditDriver->setEnabled(false);
   ShowProject(nullptr);
 }
 
-TframeProject::~TframeProject() = default;
+TframeProject::~TframeProject() { CloseValueEditor(); }
 
 void TframeProject::SetNotifier(TChangeNotifier& notifier, const TProjectManager& projects) {
+  FNotifier = &notifier;
   const auto show_active = [this, &projects] { ShowProject(projects.ActiveProject()); };
   connect(&notifier, &TChangeNotifier::activeProjectChanged, this, show_active);
   connect(&notifier, &TChangeNotifier::projectListChanged, this, show_active);
-  connect(&notifier, &TChangeNotifier::derivedValuesChanged, this, &TframeProject::DerivedValuesChanged);
-  // Before the project is freed no control may refer to it; a save may give it a new name.
+  connect(&notifier, &TChangeNotifier::derivedValuesChanged, this, &TframeProject::ShowDerivedValues);
+  // Before the project is freed no control or pop-up editor may refer to it.
   connect(&notifier, &TChangeNotifier::projectClosing, this, [this](const TProject* project) {
     if (project == FProject) ShowProject(nullptr);
   });
   connect(&notifier, &TChangeNotifier::projectSaved, this, [this](const TProject* project) {
-    if (project == FProject) FUi->lblProjectName->setText(QString::fromStdString(project->GetName()));
+    if (project == FProject)
+      FUi->pnlModified->setText(QString::fromStdString(DateTimeText(project->ProjectInfo.ModifyDate)));
   });
 }
 
+// ---- Showing a project
+
 void TframeProject::ShowProject(TProject* project) {
+  CloseValueEditor();
+  EndDrag();
+  QScopedValueRollback updating(FUpdating, true);
+  const TFramePage page = CurrentPage();
   FProject = project;
   FUnitHelper.Clear();  // no control refers to a project that may be freed next
   if (!project) {
-    FUi->pgTabs->setCurrentWidget(FUi->tabNoProject);
+    FUi->pnlSelector->hide();
+    ShowPage(TFramePage::NoProject);
     return;
   }
-  BindProjectFields(FUnitHelper, *FUi->tabSummary, {*project, FAir});
-  FUi->lblProjectName->setText(QString::fromStdString(project->GetName()));
-  const TDriverData& driver = project->Driver.Data;
-  FUi->lblDriver->setText(QString::fromStdString(driver.Brand + " " + driver.Model));
-  ShowBoxType(BoxTypeInfo(project->Box.BType));
+  FUi->pnlSelector->show();
+  BindProjectFields(FUnitHelper, *this, Model());
+  UpdateControls();
   FUnitHelper.RefreshUnitLabels();
-  FUnitHelper.WriteValues(true);
-  FUi->pgTabs->setCurrentWidget(FUi->tabSummary);
+  AfterDriverEdit();
+  project->Signal.U = 0.0;  // the voltage follows the stored power
+  project->UpdatePowerAndVoltage();
+  FillFilterList();
+  UpdateVents();
+  RepaintPlots();
+  ShowPage(ChooseFramePage(page, BoxTypeInfo(project->Box.BType)));
 }
 
-void TframeProject::DerivedValuesChanged(const TProject* project) {
-  if (project == FProject) FUnitHelper.WriteValues(false);  // the text being typed stays
+void TframeProject::UpdateControls() {
+  TProject& project = *FProject;
+  const TDriverData& driver = project.Driver.Data;
+  FUi->edInputVolts->setEnabled(driver.Re > 0.0);
+  FUi->cbVCConnection->setEnabled(driver.numVC > 1);
+  FUi->cbVCConnection->setCurrentIndex(driver.VCCon == 2 ? 1 : 0);
+
+  const TBoxTypeInfo& type = BoxTypeInfo(project.Box.BType);
+  for (QAction* action : FRMenu->actions()) {
+    const QString name = action->objectName();
+    if (name.endsWith(QLatin1String("Qpr"))) action->setVisible(type.OffersRearPortLoss());
+    if (name.endsWith(QLatin1String("Qiclfr"))) action->setVisible(type.OffersChamberLeak());
+  }
+
+  FDragTargets = {};
+  ColourDragCaptions();
+
+  FillDiameterPresets();
+  for (const auto& vent : FVents) {
+    FillEndCorrections(*vent);
+    ShowVentShape(*vent);
+  }
+  FUi->sDrivers->setEditText(QString::number(project.Box.Nd));
+  FUi->colorPanel->SetColour(ColourFromBgr(project.Color));
+  ShowPlacement();
+
+  const TSimulatorOptions& options = project.Options;
+  FUi->chkSimVCInd->setChecked(options.VCInd);
+  FUi->chkMakeFlat->setChecked(options.FlatResponse);
+  FUi->chkTLPorts->setChecked(options.TLPorts);
+  FUi->chkRgIsAtDriver->setChecked(options.RgIsAtDriver);
+  FUi->chkSPLisXmaxLimited->setChecked(options.SPLisXmaxLimited);
+
+  ShowBoxType();
+
+  const TProjectInfo& info = project.ProjectInfo;
+  FUi->pnlCreator->setText(QString::fromStdString(info.Creator));
+  FUi->pnlCreated->setText(QString::fromStdString(DateTimeText(info.CreateDate)));
+  FUi->pnlModified->setText(QString::fromStdString(DateTimeText(info.ModifyDate)));
+  FUi->memoDescription->setPlainText(QString::fromStdString(info.Description).replace(QLatin1String("\r\n"), "\n"));
 }
 
-void TframeProject::ShowBoxType(const TBoxTypeInfo& type) {
-  FUi->lblBoxType->setText(QString::fromUtf8(type.Name));
+void TframeProject::ShowBoxType() {
+  const TBoxTypeInfo& type = BoxTypeInfo(FProject->Box.BType);
+  FUi->sBoxType->setText(QString::fromUtf8(type.Name));
+  FUi->BoxPic->SetPicture(QString::fromUtf8(type.Picture));
   FUi->lbFr->setText(QString::fromUtf8(type.RearTuningCaption));
-  for (QWidget* front : std::initializer_list<QWidget*>{FUi->lbVf, FUi->FeVolume, FUi->lblFeVolume})
-    front->setVisible(type.FrontChamber);
+  FUi->ReTune->setEnabled(type.RearTuningIsInput());
+  FUi->lblQtc->setVisible(type.ShowsQtc);
+  FUi->pnlQtc->setVisible(type.ShowsQtc);
+  FUi->pnlQtc->setText(QString::fromStdString(Val2Str(0, 0, FProject->Box.CurrQtc)));
+  FUi->pnlFrontChamber->setVisible(type.FrontChamber);
+  FUi->FeTune->setEnabled(!type.FrontShownAsZero);
+  FUi->lblFeTune->setVisible(!type.FrontShownAsZero);
+  FUi->btnPassiveRadiator->setVisible(type.ShowsRadiatorPage());
+  FUi->btnVents->setVisible(type.ShowsVentsPage());
+  FVents[0]->Panel->setVisible(type.RearVent);
+  FVents[1]->Panel->setVisible(type.FrontVent);
+  FVents[2]->Panel->setVisible(type.IntraVent);
+}
+
+void TframeProject::ShowPlacement() {
+  const bool isobaric = FProject->Box.Isobarik;
+  FUi->rbIsoBarik->setChecked(isobaric);
+  FUi->rbStandard->setChecked(!isobaric);
+  FUi->lblDriverPair->setVisible(isobaric);
+  FUi->PlacePic->SetPicture(isobaric ? QStringLiteral("PLACEISO") : QStringLiteral("PLACENOR"));
+}
+
+void TframeProject::ShowVentShape(const TVentControls& vent) {
+  const bool rectangular = (FProject->Box.*vent.Vent).Shape == 2;
+  vent.Shape->SetRectangular(rectangular);
+  vent.Times->setVisible(rectangular);
+  vent.Dia2->setVisible(rectangular);
+}
+
+void TframeProject::FillDiameterPresets() {
+  for (const auto& vent : FVents) {
+    for (QComboBox* list : {vent->Dia, vent->Dia2}) {
+      const QSignalBlocker blocker(list);
+      const QString shown = list->currentText();
+      list->clear();
+      const int unit = FUnitHelper.GetUnitIndex(list);
+      for (double preset : kVentDiameterPresets)
+        list->addItem(QString::fromStdString(Val2Str(qkLength, unit, preset)));
+      list->setEditText(shown);
+    }
+  }
+}
+
+void TframeProject::FillEndCorrections(const TVentControls& vent) {
+  const double k = (FProject->Box.*vent.Vent).k;
+  QComboBox& list = *vent.EndCorrection;
+  const QSignalBlocker blocker(list);
+  list.clear();
+  for (const TEndCorrection& end : EndCorrections()) list.addItem(ToQString(end.Name), end.k);
+  const auto index = EndCorrectionIndex(k);
+  if (!index) list.addItem(QString::fromStdString(OtherEndCorrectionText(k)));  // kept as it is
+  list.setCurrentIndex(index.value_or(list.count() - 1));
+}
+
+void TframeProject::AfterDriverEdit() {
+  WriteValues(true);
+  UpdateVents();
+}
+
+void TframeProject::UpdateVents() {
+  if (!FProject) return;
+  bextor::UpdateVents(FProject->Box);
+  WriteValues(false);
+}
+
+void TframeProject::WriteValues(bool force) {
+  if (!FProject) return;
+  const TBox& box = FProject->Box;
+  FAir = {box.GetSoundVelocity(), box.GetAirDensity()};
+  FAirKnown = std::isfinite(FAir.FSoundVelocity) && std::isfinite(FAir.FAirDensity);
+  if (!FAirKnown) FAir = {};
+  FUnitHelper.WriteValues(force);
+  if (!FAirKnown) {
+    FUi->pnlAirSpeed->setText(QStringLiteral("N/A"));
+    FUi->pnlAirDensity->setText(QStringLiteral("N/A"));
+  }
+  if (BoxTypeInfo(box.BType).FrontShownAsZero) {
+    FUi->FeVolume->setText(QStringLiteral("0"));
+    FUi->FeTune->setText(QStringLiteral("0"));
+  }
+  ShowVentLengthWarnings();
+}
+
+// A port that would need no length or a negative one for its tuning cannot be built: its
+// length shows in the error colour with the reason as hint.
+void TframeProject::ShowVentLengthWarnings() {
+  const TBoxTypeInfo& type = BoxTypeInfo(FProject->Box.BType);
+  const bool used[] = {type.RearVent, type.FrontVent, type.IntraVent};
+  for (std::size_t i = 0; i < FVents.size(); ++i) {
+    const TVentControls& vent = *FVents[i];
+    const bool impossible = used[i] && (FProject->Box.*vent.Vent).len <= 0.0;
+    SetTextColour(*vent.Length, QPalette::Text, impossible ? kErrorColour : palette().color(QPalette::Text));
+    vent.Length->setToolTip(impossible ? tr("The port is too wide or the chamber too small for this tuning: "
+                                            "it would need a length of zero or less.")
+                                       : QString());
+  }
+}
+
+void TframeProject::ShowDerivedValues(const TProject* project) {
+  if (!FProject || project != FProject) return;
+  // Results, not edits: the controls show them, nothing is read back or marked modified.
+  QScopedValueRollback updating(FUpdating, true);
+  FUi->pnlQtc->setText(QString::fromStdString(Val2Str(0, 0, FProject->Box.CurrQtc)));
+  WriteValues(false);
+}
+
+// ---- Pages
+
+void TframeProject::ShowPage(TFramePage page) {
+  FUi->pgTabs->setCurrentIndex(static_cast<int>(page));
+}
+
+TFramePage TframeProject::CurrentPage() const { return static_cast<TFramePage>(FUi->pgTabs->currentIndex()); }
+
+// ---- Connections, made once
+
+void TframeProject::ConnectControls() {
+  auto* selector = new QButtonGroup(this);
+  for (const TPageButton& entry : kPageButtons) {
+    auto* button = findChild<QAbstractButton*>(QLatin1String(entry.Button));
+    button->setCheckable(true);
+    selector->addButton(button, static_cast<int>(entry.Page));
+  }
+  connect(selector, &QButtonGroup::idClicked, this, [this](int page) { ShowPage(static_cast<TFramePage>(page)); });
+  connect(FUi->pgTabs, &QStackedWidget::currentChanged, this, [selector](int page) {
+    if (QAbstractButton* button = selector->button(page)) button->setChecked(true);
+  });
+
+  for (const TProjectField& field : ProjectFields())
+    if (auto* control = findChild<QWidget*>(ToQString(field.Control)); control && field.Handler != TFieldHandler::None)
+      ConnectField(field, control);
+  for (TClickableLabel* label : findChildren<TClickableLabel*>())
+    connect(label, &TClickableLabel::clicked, this, [this, label] { Guard([&] { UnitLabelClicked(label); }); });
+  const std::pair<TClickableLabel*, TDragCaption> captions[] = {
+      {FUi->lbVr, TDragCaption::Vr}, {FUi->lbFr, TDragCaption::Fr},
+      {FUi->lbVf, TDragCaption::Vf}, {FUi->lbFf, TDragCaption::Ff}};
+  for (const auto& [label, caption] : captions)
+    connect(label, &TClickableLabel::clicked, this, [this, caption] { DragCaptionClicked(caption); });
+
+  for (const auto& vent : FVents) ConnectVent(*vent);
+  FUi->BoxPic->setFocusPolicy(Qt::ClickFocus);  // the edit that had the focus shows the drag too
+  FUi->BoxPic->installEventFilter(this);
+
+  connect(FUi->sDrivers, &QComboBox::textActivated, this, &TframeProject::CountEdited);
+  connect(FUi->sDrivers->lineEdit(), &QLineEdit::textEdited, this, &TframeProject::CountEdited);
+  connect(FUi->rbStandard, &QRadioButton::clicked, this, [this] { PlacementClicked(false); });
+  connect(FUi->rbIsoBarik, &QRadioButton::clicked, this, [this] { PlacementClicked(true); });
+  connect(FUi->cbVCConnection, &QComboBox::activated, this, &TframeProject::ConnectionChosen);
+  for (QCheckBox* option : {FUi->chkSimVCInd, FUi->chkMakeFlat, FUi->chkTLPorts, FUi->chkRgIsAtDriver,
+                            FUi->chkSPLisXmaxLimited})
+    connect(option, &QCheckBox::clicked, this, &TframeProject::OptionClicked);
+  connect(FUi->colorPanel, &TColourPanel::clicked, this, [this] { Guard([&] { ChooseColour(); }); });
+  connect(FUi->memoDescription, &QPlainTextEdit::textChanged, this, &TframeProject::DescriptionEdited);
+
+  connect(FUi->btnRAdv, &QAbstractButton::clicked, this, [this] { ShowLossMenu(*FRMenu, *FUi->btnRAdv); });
+  connect(FUi->btnFAdv, &QAbstractButton::clicked, this, [this] { ShowLossMenu(*FFMenu, *FUi->btnFAdv); });
+
+  connect(FUi->lstEQS, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    FilterChecked(FUi->lstEQS->row(item), item->checkState() == Qt::Checked);
+  });
+  connect(FUi->lstEQS, &QListWidget::itemSelectionChanged, this,
+          [this] { FUi->btnDelEq->setEnabled(!FUi->lstEQS->selectedItems().isEmpty()); });
+  connect(FUi->btnDelEq, &QAbstractButton::clicked, this, [this] { Guard([&] { DeleteFilter(); }); });
+}
+
+void TframeProject::ConnectField(const TProjectField& field, QWidget* control) {
+  const auto edited = [this, &field, control](bool committed) {
+    Guard([&] { FieldEdited(field, control, committed); });
+  };
+  QLineEdit* edit = qobject_cast<QLineEdit*>(control);
+  if (auto* list = qobject_cast<QComboBox*>(control)) {
+    edit = list->lineEdit();
+    connect(list, &QComboBox::textActivated, this, [edited] { edited(true); });
+  }
+  if (!edit) return;
+  connect(edit, &QLineEdit::textEdited, this, [edited] { edited(false); });
+  connect(edit, &QLineEdit::editingFinished, this, [edited] { edited(true); });
+  if (field.Arrows) {
+    edit->setProperty("slides", true);
+    edit->installEventFilter(this);
+  }
+}
+
+void TframeProject::ConnectVent(TVentControls& vent) {
+  connect(vent.Shape, &TVentShape::clicked, this, [this, &vent] {
+    if (!FProject) return;
+    ToggleVentShape(FProject->Box.*vent.Vent);
+    ShowVentShape(vent);
+    UpdateVents();
+    RepaintPlots();
+    SetModified();
+  });
+  connect(vent.EndCorrection, &QComboBox::activated, this, [this, &vent](int index) {
+    const QVariant k = vent.EndCorrection->itemData(index);
+    if (!FProject || !k.isValid()) return;  // the item showing the file's own value keeps it
+    (FProject->Box.*vent.Vent).k = k.toDouble();
+    UpdateVents();
+    RepaintPlots();
+    SetModified();
+  });
+}
+
+void TframeProject::BuildLossMenus() {
+  const auto build = [this](const char* name, const char* title, std::span<const TLossItem> items) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QLatin1String(name));
+    menu->addAction(tr(title))->setEnabled(false);
+    for (const TLossItem& loss : items) {
+      QAction* heading = menu->addAction(QLatin1String(loss.HeadingCaption));
+      heading->setObjectName(QLatin1String(loss.Heading));
+      heading->setEnabled(false);
+      QAction* item = menu->addAction(QString());
+      item->setObjectName(QLatin1String(loss.Item));
+      connect(item, &QAction::triggered, this, [this, &loss] {
+        if (FProject) OpenValueEditor(FProject->Box.*loss.Member, QLatin1String(loss.EditorCaption));
+      });
+    }
+    return menu;
+  };
+  FRMenu = build("RMenu", "Rear chamber", kRearLosses);
+  FFMenu = build("FMenu", "Front chamber", kFrontLosses);
+}
+
+// ---- Typed values
+
+void TframeProject::FieldEdited(const TProjectField& field, QWidget* control, bool committed) {
+  if (FUpdating || !FProject) return;
+  const TValueRef variable = field.Member(Model());
+  const QString text = GetControlText(control);
+  if (auto* const* whole = std::get_if<std::int32_t*>(&variable)) {
+    **whole = CountOrOne(text.toStdString());
+  } else if (auto* const* number = std::get_if<double*>(&variable)) {
+    const TFieldText read =
+        ReadFieldText(text.toStdString(), field.Kind, FUnitHelper.GetUnitIndex(control), field.Range);
+    if (read.State != TFieldTextState::Number) {
+      if (!committed) return;  // still being typed: the model keeps its value
+      WriteValues(true);      // the field shows the model's value again
+      const std::string message = FieldTextMessage(read, CaptionOf(control).toStdString(), field.Range);
+      if (!message.empty()) FDialogs.ShowMessage(message);
+      return;
+    }
+    if (**number == read.Value) return;  // nothing new: a trailing zero typed, Enter pressed again
+    TSignalSource& signal = FProject->Signal;
+    if (field.Handler == TFieldHandler::PowerChange) signal.U = 0.0;
+    if (field.Handler == TFieldHandler::InputVoltsChange) signal.P = 0.0;
+    **number = read.Value;
+    if (field.Handler != TFieldHandler::ValueChanged) FProject->UpdatePowerAndVoltage();
+    // The box's temperature coefficient is the one simulated; the driver keeps a copy of it.
+    if (*number == &FProject->Box.alfaVC) FProject->Driver.Data.alfaVC = FProject->Box.alfaVC;
+  } else {
+    return;
+  }
+  AfterValueChange();
+}
+
+void TframeProject::AfterValueChange() {
+  UpdateVents();
+  RepaintPlots();
+  SetModified();
+}
+
+void TframeProject::SlideValue(const TProjectField& field, QLineEdit* edit, bool up) {
+  const auto slid = SlideText(edit->text().toStdString(), field.Kind, FUnitHelper.GetUnitIndex(edit), up);
+  if (!slid) {
+    FDialogs.ShowMessage(CaptionOf(edit).toStdString() + ": Can't convert floating point number");
+    return;
+  }
+  edit->setText(QString::fromStdString(*slid));
+  FieldEdited(field, edit, false);
+}
+
+void TframeProject::UnitLabelClicked(QLabel* label) {
+  FUnitHelper.UnitLabelClicked(label);
+  FillDiameterPresets();  // the presets are written in the lists' new unit
+}
+
+bool TframeProject::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FUi->BoxPic && FProject) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: Guard([&] { BeginDrag(*static_cast<QMouseEvent*>(event)); }); break;
+      case QEvent::MouseMove: Guard([&] { DragStepTo(*static_cast<QMouseEvent*>(event)); }); break;
+      case QEvent::MouseButtonRelease: Guard([&] { EndDrag(); }); break;
+      default: break;
+    }
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress && FProject && !FUpdating) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit || !edit->property("slides").toBool()) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool slide = key == Qt::Key_Up || key == Qt::Key_Down;
+    if (slide) {
+      for (const TProjectField& field : ProjectFields())
+        if (ToQString(field.Control) == edit->objectName())
+          Guard([&] { SlideValue(field, edit, key == Qt::Key_Up); });
+    }
+    SetModified();  // every key pressed in a value edit counts as an edit
+    return slide;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- Dragging on the box picture
+
+void TframeProject::BeginDrag(const QMouseEvent& event) {
+  const Qt::MouseButton button = event.button();
+  if (button != Qt::LeftButton && button != Qt::RightButton) return;
+  EndDrag();
+  FUi->BoxPic->setToolTip(QString());
+  FLastX = event.position().toPoint().x();
+  FLastY = event.position().toPoint().y();
+  FDragChanged = false;
+  const auto drag_button = button == Qt::LeftButton ? TDragButton::Left : TDragButton::Right;
+  for (std::string_view name : DragTargetEdits(FDragTargets, drag_button, FProject->Box.BType))
+    if (auto* edit = findChild<QLineEdit*>(ToQString(name))) {
+      SetTextColour(*edit, QPalette::Text, kDragTargetColour);
+      FDragEdits.push_back(edit);
+    }
+}
+
+void TframeProject::DragStepTo(const QMouseEvent& event) {
+  const QPoint position = event.position().toPoint();
+  const int dx = position.x() - FLastX;
+  const int dy = position.y() - FLastY;
+  FLastX = position.x();
+  FLastY = position.y();
+  if (event.modifiers() != Qt::NoModifier) return;
+  TDragButton button;
+  if (event.buttons() == Qt::LeftButton) button = TDragButton::Left;
+  else if (event.buttons() == Qt::RightButton) button = TDragButton::Right;
+  else return;
+  if (!DragStep(FProject->Box, FDragTargets, button, dx, dy)) return;
+  FDragChanged = true;
+  UpdateVents();
+  RepaintPlots();
+}
+
+void TframeProject::EndDrag() {
+  FUi->BoxPic->setToolTip(tr("Drag mouse to change box parameters"));
+  for (QLineEdit* edit : FDragEdits) SetTextColour(*edit, QPalette::Text, palette().color(QPalette::Text));
+  FDragEdits.clear();
+  if (!FDragChanged || !FProject) return;
+  FDragChanged = false;
+  UpdateVents();
+  RepaintPlots();
+  SetModified();  // once per drag, so that Close asks before the dragged design is lost
+}
+
+void TframeProject::DragCaptionClicked(TDragCaption caption) {
+  if (FProject && ToggleDragTarget(FDragTargets, caption, FProject->Box.BType)) ColourDragCaptions();
+}
+
+void TframeProject::ColourDragCaptions() {
+  const std::pair<QLabel*, bool> captions[] = {
+      {FUi->lbVr, FDragTargets.Vr}, {FUi->lbFr, FDragTargets.Fr},
+      {FUi->lbVf, FDragTargets.Vf}, {FUi->lbFf, FDragTargets.Ff}};
+  for (const auto& [label, on] : captions)
+    SetTextColour(*label, QPalette::WindowText, on ? kDragCaptionOn : QColor(Qt::black));
+}
+
+// ---- Loss pop-ups
+
+void TframeProject::ShowLossMenu(QMenu& menu, QWidget& button) {
+  if (!FProject) return;
+  for (const auto& losses : {std::span<const TLossItem>(kRearLosses), std::span<const TLossItem>(kFrontLosses)})
+    for (const TLossItem& loss : losses)
+      if (auto* item = menu.findChild<QAction*>(QLatin1String(loss.Item)))
+        item->setText(QString::fromStdString(Val2Str(0, 0, FProject->Box.*loss.Member)));
+  menu.popup(button.mapToGlobal(QPoint(button.width(), 0)));
+}
+
+void TframeProject::OpenValueEditor(double& value, const QString& caption) {
+  CloseValueEditor();
+  FValueEditor = new TfrmValueEditor(value, kLossMinimum, [this] {
+    RepaintPlots();
+    SetModified();
+  }, caption, FDialogs, this);
+  FValueEditor->OpenAt(QCursor::pos());
+}
+
+void TframeProject::CloseValueEditor() {
+  if (FValueEditor) FValueEditor->close();
+  delete FValueEditor.data();  // at once: it refers to a variable of the project shown
+}
+
+// ---- Directly handled controls
+
+void TframeProject::CountEdited(const QString& text) {
+  if (FUpdating || !FProject) return;
+  FProject->Box.Nd = CountOrOne(text.toStdString());
+  RepaintPlots();
+  SetModified();
+}
+
+void TframeProject::PlacementClicked(bool isobaric) {
+  if (FUpdating || !FProject) return;
+  FProject->Box.Isobarik = isobaric;
+  ShowPlacement();
+  RepaintPlots();
+  SetModified();
+}
+
+void TframeProject::ConnectionChosen(int index) {
+  if (FUpdating || !FProject) return;
+  FProject->Driver.SetVCConnection(index + 1);
+  // The connection stays as it was for a driver without Re or BL.
+  FUi->cbVCConnection->setCurrentIndex(FProject->Driver.Data.VCCon == 2 ? 1 : 0);
+  WriteValues(true);
+  RepaintPlots();
+  SetModified();
+}
+
+void TframeProject::OptionClicked() {
+  if (FUpdating || !FProject) return;
+  TSimulatorOptions& options = FProject->Options;
+  options.VCInd = FUi->chkSimVCInd->isChecked();
+  options.FlatResponse = FUi->chkMakeFlat->isChecked();
+  options.TLPorts = FUi->chkTLPorts->isChecked();
+  options.RgIsAtDriver = FUi->chkRgIsAtDriver->isChecked();
+  options.SPLisXmaxLimited = FUi->chkSPLisXmaxLimited->isChecked();
+  RepaintPlots();
+  SetModified();
+}
+
+void TframeProject::ChooseColour() {
+  if (!FProject) return;
+  if (const auto colour = FDialogs.ChooseColor(this, ColourFromBgr(FProject->Color))) {
+    FProject->Color = BgrFromColour(*colour);
+    FUi->colorPanel->SetColour(*colour);
+    SetModified();
+  }
+  RepaintPlots();
+}
+
+void TframeProject::DescriptionEdited() {
+  if (FUpdating || !FProject) return;
+  QString text = FUi->memoDescription->toPlainText();
+  FProject->ProjectInfo.Description = text.replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
+  SetModified();
+}
+
+// ---- Filters
+
+void TframeProject::FillFilterList() {
+  FUi->btnDelEq->setEnabled(false);
+  FUi->btnModifyEq->setEnabled(false);
+  const QSignalBlocker blocker(FUi->lstEQS);
+  FUi->lstEQS->clear();
+  if (!FProject) return;
+  for (const auto& filter : FProject->Filters) {
+    const std::string_view type = FilterTypeNames.at(static_cast<std::size_t>(filter->FFilterType));
+    auto* item = new QListWidgetItem(ToQString(type) + " (" + QString::fromStdString(filter->GetDescription()) + ")",
+                                     FUi->lstEQS);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(filter->FEnabled ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void TframeProject::FilterChecked(int row, bool checked) {
+  if (FUpdating || !FProject || row < 0 || row >= static_cast<int>(FProject->Filters.size())) return;
+  FProject->Filters[static_cast<std::size_t>(row)]->FEnabled = checked;
+  RepaintPlots();
+  SetModified();
+}
+
+void TframeProject::DeleteFilter() {
+  const int row = FUi->lstEQS->currentRow();
+  if (!FProject || row < 0 || row >= static_cast<int>(FProject->Filters.size())) return;
+  FProject->Filters.erase(FProject->Filters.begin() + row);
+  FillFilterList();
+  RepaintPlots();
+  SetModified();
+}
+
+// ---- Common
+
+void TframeProject::RepaintPlots() {
+  if (FNotifier && FProject) emit FNotifier->projectEdited(FProject);
+}
+
+void TframeProject::SetModified() {
+  if (FProject && !FUpdating) FProject->SetModified(true);
+}
+
+void TframeProject::Guard(const std::function<void()>& handler) { RunGuarded(FDialogs, this, handler); }
+
+QString TframeProject::CaptionOf(const QWidget* control) const {
+  QString caption = control->accessibleName();
+  if (caption.isEmpty())
+    for (const QLabel* label : findChildren<QLabel*>())
+      if (label->buddy() == control) caption = label->text();
+  caption.remove(QLatin1Char('&'));
+  while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+  return caption.isEmpty() ? control->objectName() : caption;
 }
 
 }  // namespace bextor

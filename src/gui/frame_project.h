@@ -1,15 +1,26 @@
 #pragma once
-// The editing area at the bottom of the main window. Until the editing pages exist it shows
-// the "No projects open" page, or a summary of the shown project: its name, box type and
-// driver, and a few values of the design bound from the project field table, each in the
-// unit chosen for it (a click on the unit label shows the next unit).
+// The editing area at the bottom of the main window: the active project's values on eight
+// pages chosen in a selector column, each value written into the model as it is typed, with
+// the vents re-derived and the curves repainted after every change. Volumes and tunings
+// also follow mouse drags over the box picture, and the chambers' losses small pop-up
+// editors. Without a project it shows the "No projects open" page.
 
+#include "enclosure/BoxEditing.h"
 #include "gui/UnitHelper.h"
 #include "project/ProjectFields.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <string_view>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMouseEvent;
 
 namespace Ui {
 class TframeProject;
@@ -18,11 +29,14 @@ class TframeProject;
 namespace bextor {
 
 class TChangeNotifier;
+class TClickableLabel;
 class TProject;
 class TProjectManager;
 class TSettings;
 class TUserDialogs;
-struct TBoxTypeInfo;
+class TVent;
+class TVentShape;
+class TfrmValueEditor;
 
 class TframeProject : public QWidget {
   Q_OBJECT
@@ -31,23 +45,101 @@ public:
   ~TframeProject() override;
 
   // Listens: shows the manager's active project whenever it or the list of projects changes,
-  // nothing while the shown project closes, its new name when it was saved, and its values
-  // again when the simulation stored derived values in it.
+  // nothing while the shown project closes, its new name when it was saved, and the values
+  // the simulation derived. Announces every edit as projectEdited, which repaints the plots.
   void SetNotifier(TChangeNotifier& notifier, const TProjectManager& projects);
   // Shows the project (not owned), or the "No projects open" page for none. The project's
   // model and modified flag stay as they are.
   void ShowProject(TProject* project);
   TProject* Project() const { return FProject; }
 
+  // Re-derives the vents from the chambers and shows every value again.
+  void UpdateVents();
+  // After the project's driver changed: every value shown again, the vents re-derived.
+  void AfterDriverEdit();
+  // Lists the project's filters again, none selected.
+  void FillFilterList();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-  void ShowBoxType(const TBoxTypeInfo& type);
-  void DerivedValuesChanged(const TProject* project);
+  struct TVentControls;
+
+  TProjectFieldModel Model() { return {*FProject, FAir}; }
+  void ConnectControls();
+  void ConnectField(const TProjectField& field, QWidget* control);
+  void ConnectVent(TVentControls& vent);
+  void BuildLossMenus();
+  void UpdateControls();
+  void ShowBoxType();
+  void ShowPlacement();
+  void ShowVentShape(const TVentControls& vent);
+  void FillDiameterPresets();
+  void FillEndCorrections(const TVentControls& vent);
+  void ShowPage(TFramePage page);
+  TFramePage CurrentPage() const;
+
+  // Every variable into its control (the focused one only with `force`), with the air and
+  // the values that are shown in other ways.
+  void WriteValues(bool force);
+  void ShowDerivedValues(const TProject* project);
+  void ShowVentLengthWarnings();
+
+  // A field's text as typed (`committed`: Enter or leaving the field): a complete number in
+  // range goes into the model; anything else leaves it alone, and on commit a text that is
+  // no number or out of range is told and the field shows the model's value again.
+  void FieldEdited(const TProjectField& field, QWidget* control, bool committed);
+  void AfterValueChange();
+  // Up or Down in an edit that slides: its value times or divided by 1.05, then the field's
+  // handling as if typed.
+  void SlideValue(const TProjectField& field, QLineEdit* edit, bool up);
+  void UnitLabelClicked(QLabel* label);
+  void DragCaptionClicked(TDragCaption caption);
+  void ColourDragCaptions();
+
+  void BeginDrag(const QMouseEvent& event);
+  void DragStepTo(const QMouseEvent& event);
+  void EndDrag();
+
+  void ShowLossMenu(QMenu& menu, QWidget& button);
+  void OpenValueEditor(double& value, const QString& caption);
+  void CloseValueEditor();
+
+  void CountEdited(const QString& text);
+  void PlacementClicked(bool isobaric);
+  void ConnectionChosen(int index);
+  void OptionClicked();
+  void ChooseColour();
+  void DescriptionEdited();
+  void FilterChecked(int row, bool checked);
+  void DeleteFilter();
+
+  void RepaintPlots();
+  void SetModified();
+  // Runs a handler under the general error handler.
+  void Guard(const std::function<void()>& handler);
+  // The caption a field is known by in messages.
+  QString CaptionOf(const QWidget* control) const;
 
   std::unique_ptr<Ui::TframeProject> FUi;
   TUserDialogs& FDialogs;
+  TChangeNotifier* FNotifier = nullptr;
+  bool FUpdating = false;
   TUnitHelper FUnitHelper;
-  TFrameAir FAir;
   TProject* FProject = nullptr;
+  TFrameAir FAir;
+  bool FAirKnown = true;
+
+  TDragTargets FDragTargets;
+  int FLastX = 0, FLastY = 0;
+  bool FDragChanged = false;
+  std::vector<QLineEdit*> FDragEdits;  // the edits coloured while a drag is held
+
+  std::vector<std::unique_ptr<TVentControls>> FVents;  // rear, front, intra
+  QMenu* FRMenu = nullptr;
+  QMenu* FFMenu = nullptr;
+  QPointer<TfrmValueEditor> FValueEditor;
 };
 
 }  // namespace bextor
