@@ -25,6 +25,7 @@ void TColourPanel::SetCaption(const QString& caption) {
   FCaption = caption;
   updateGeometry();
   update();
+  emit captionChanged();
 }
 
 QSize TColourPanel::sizeHint() const {

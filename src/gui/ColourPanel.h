@@ -13,7 +13,7 @@ namespace bextor {
 
 class TColourPanel : public QFrame {
   Q_OBJECT
-  Q_PROPERTY(QString caption READ Caption WRITE SetCaption)
+  Q_PROPERTY(QString caption READ Caption WRITE SetCaption NOTIFY captionChanged)
 public:
   explicit TColourPanel(QWidget* parent = nullptr);
 
@@ -26,6 +26,7 @@ public:
 
 signals:
   void clicked();
+  void captionChanged();
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -18,6 +18,7 @@ void TSvgPicture::SetPicture(const QString& name) {
   if (FRenderer && !FRenderer->isValid()) FRenderer.reset();
   updateGeometry();
   update();
+  emit pictureChanged();
 }
 
 QSize TSvgPicture::sizeHint() const { return FRenderer ? FRenderer->defaultSize() : QSize(); }

@@ -13,7 +13,7 @@ namespace bextor {
 
 class TSvgPicture : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString picture READ Picture WRITE SetPicture)
+  Q_PROPERTY(QString picture READ Picture WRITE SetPicture NOTIFY pictureChanged)
 public:
   explicit TSvgPicture(QWidget* parent = nullptr);
   ~TSvgPicture() override;
@@ -23,6 +23,9 @@ public:
 
   // The picture's own size; none without a picture.
   QSize sizeHint() const override;
+
+signals:
+  void pictureChanged();
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,108 @@
+// The small widgets the editing windows are built from: the port shape, the colour panel and
+// the picture of the program's artwork.
+
+#include "gui/ColourPanel.h"
+#include "gui/SvgPicture.h"
+#include "gui/VentShape.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace bextor {
+namespace {
+
+// Presses the left button at the widget's centre and releases it at `release` (its own
+// coordinates).
+void ClickAndReleaseAt(QWidget& widget, QPointF release) {
+  const QPointF centre = QRectF(widget.rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, centre, widget.mapToGlobal(centre), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &press);
+  QMouseEvent up(QEvent::MouseButtonRelease, release, widget.mapToGlobal(release), Qt::LeftButton,
+                 Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &up);
+}
+
+// What the widget itself paints, on a transparent image (no window background).
+QImage Painted(QWidget& widget) {
+  QImage image(widget.size(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+bool IsBlank(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != qRgba(0, 0, 0, 0)) return false;
+  return true;
+}
+
+TEST(VentShape, DrawsACircleOrARectangleAndReportsAClickReleasedOverIt) {
+  TVentShape shape;
+  shape.resize(shape.sizeHint());
+  EXPECT_EQ(shape.sizeHint(), QSize(22, 22));
+  EXPECT_EQ(shape.cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_FALSE(shape.Rectangular());
+  const QImage circle = Painted(shape);
+  shape.SetRectangular(true);
+  EXPECT_TRUE(shape.Rectangular());
+  const QImage rectangle = Painted(shape);
+  EXPECT_FALSE(IsBlank(circle));
+  EXPECT_NE(circle, rectangle);
+
+  QSignalSpy clicked(&shape, &TVentShape::clicked);
+  ClickAndReleaseAt(shape, QPointF(11, 11));
+  EXPECT_EQ(clicked.count(), 1);
+  ClickAndReleaseAt(shape, QPointF(40, 11));  // dragged off before releasing
+  EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(ColourPanel, ConvertsStoredColoursBothWaysAndReportsAClick) {
+  const struct {
+    std::int32_t bgr;
+    QColor colour;
+  } cases[] = {{0x000000FF, Qt::red},
+               {0x0000FF00, Qt::green},
+               {0x00FF0000, Qt::blue},
+               {0x00102030, QColor(0x30, 0x20, 0x10)},
+               {0x00FFFFFF, Qt::white},
+               {0x00000000, Qt::black}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bgr);
+    EXPECT_EQ(ColourFromBgr(c.bgr), c.colour);
+    EXPECT_EQ(BgrFromColour(c.colour), c.bgr);
+  }
+
+  TColourPanel panel;
+  panel.resize(60, 24);
+  EXPECT_EQ(panel.Caption(), "Change");
+  panel.SetColour(ColourFromBgr(0x00FF0000));
+  EXPECT_EQ(panel.Colour(), QColor(Qt::blue));
+  EXPECT_EQ(panel.palette().color(QPalette::Window), QColor(Qt::blue));
+  QSignalSpy clicked(&panel, &TColourPanel::clicked);
+  ClickAndReleaseAt(panel, QPointF(30, 12));
+  EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(SvgPicture, DrawsTheNamedPictureAndNothingForAnUnknownName) {
+  TSvgPicture picture;
+  picture.setProperty("picture", QStringLiteral("BMP2"));
+  EXPECT_EQ(picture.Picture(), "BMP2");
+  EXPECT_EQ(picture.sizeHint(), QSize(240, 180));
+  picture.resize(120, 200);  // taller than the picture's shape: drawn centred, full width
+  const QImage image = Painted(picture);
+  EXPECT_FALSE(IsBlank(image));
+  EXPECT_TRUE(IsBlank(image.copy(0, 0, 120, 60)));  // above the centred 120×90 picture
+
+  picture.SetPicture(QStringLiteral("NOSUCHPICTURE"));
+  EXPECT_EQ(picture.property("picture").toString(), "NOSUCHPICTURE");
+  EXPECT_TRUE(IsBlank(Painted(picture)));
+}
+
+}  // namespace
+}  // namespace bextor
