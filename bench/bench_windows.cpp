@@ -146,19 +146,25 @@ public:
 };
 
 // One mouse step of a drag on the box picture of a vented project: the volume and tuning
-// changed, the vents re-derived, every value shown again, all ten curves recomputed and drawn.
+// changed, the vents re-derived, every value shown again, all ten curves recomputed and drawn
+// (the frame announces the edit, and the plot repaints at once).
 void BM_BoxPictureDragStep(benchmark::State& state) {
   TEditFixture fixture;
   fixture.editor.SetNotifier(fixture.notifier, fixture.manager);
-  fixture.editor.ShowProject(fixture.manager.Projects(btVented));
-  int x = 150;
+  TProject& project = *fixture.manager.Projects(btVented);
+  fixture.editor.ShowProject(&project);
+  const double volume = project.Box.Vr;
+  int x = 150, step = 0;
   fixture.SendToPicture(QEvent::MouseButtonPress, x, Qt::LeftButton);
   for (auto _ : state) {
-    x = x > 10 ? x - 1 : 150;  // leftwards: the volume grows by a tenth per step
+    // Left and right in turn (×1.1, ×0.9), the volume set back now and then, so that every
+    // step changes the design and no step meets the drag's limits.
+    x += step % 2 == 0 ? -1 : 1;
+    if (++step % 100 == 0) project.Box.Vr = volume;
     fixture.SendToPicture(QEvent::MouseMove, x, Qt::LeftButton);
-    fixture.plot.PaintBox()->repaint();
   }
   fixture.SendToPicture(QEvent::MouseButtonRelease, x, Qt::NoButton);
+  state.counters["volume change"] = project.Box.Vr / volume;
 }
 BENCHMARK(BM_BoxPictureDragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 

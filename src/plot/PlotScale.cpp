@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace bextor {
 namespace {
@@ -14,6 +15,22 @@ constexpr std::array<const char*, 13> kPrefixes = {"a", "f", "p", "n", "u", "m",
 
 long FloorDiv(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
+// The frequencies of the columns of the last axis built on this thread: every curve of a
+// paint asks for the same columns, and a power of ten per column and curve is a good part
+// of a repaint while the user drags.
+struct TColumnFrequencies {
+  int Left = 0, Right = -1;
+  double LogMin = 0.0, LogMax = 0.0;
+  std::vector<double> Frequencies;
+
+  bool Holds(const TPixelRect& rect, double log_min, double log_max) const {
+    return Left == rect.Left && Right == rect.Right && LogMin == log_min && LogMax == log_max;
+  }
+};
+thread_local TColumnFrequencies column_frequencies;
+
+constexpr int kMaxCachedColumns = 100000;
+
 }  // namespace
 
 bool PlotRangeIsValid(double xmin, double xmax, double ymin, double ymax) {
@@ -22,9 +39,23 @@ bool PlotRangeIsValid(double xmin, double xmax, double ymin, double ymax) {
 }
 
 TFrequencyAxis::TFrequencyAxis(const TPixelRect& rect, double xmin, double xmax)
-    : FRect(rect), FLogMin(std::log10(xmin)), FLogMax(std::log10(xmax)) {}
+    : FRect(rect), FLogMin(std::log10(xmin)), FLogMax(std::log10(xmax)) {
+  TColumnFrequencies& cache = column_frequencies;
+  const int columns = rect.Right - rect.Left + 1;
+  if (cache.Holds(rect, FLogMin, FLogMax) || columns <= 0 || columns > kMaxCachedColumns) return;
+  cache = {rect.Left, rect.Right, FLogMin, FLogMax, {}};
+  cache.Frequencies.reserve(static_cast<std::size_t>(columns));
+  for (int x = rect.Left; x <= rect.Right; ++x) cache.Frequencies.push_back(ComputeFreqAtColumn(x));
+}
 
 double TFrequencyAxis::FreqAtColumn(int x) const {
+  const TColumnFrequencies& cache = column_frequencies;
+  if (x >= FRect.Left && x <= FRect.Right && cache.Holds(FRect, FLogMin, FLogMax))
+    return cache.Frequencies[static_cast<std::size_t>(x - FRect.Left)];
+  return ComputeFreqAtColumn(x);
+}
+
+double TFrequencyAxis::ComputeFreqAtColumn(int x) const {
   return std::pow(10.0, FLogMin + (x - FRect.Left) * (FLogMax - FLogMin) / (FRect.Right - FRect.Left - 1));
 }
 

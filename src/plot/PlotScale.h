@@ -22,7 +22,9 @@ struct TPixelRect {
 bool PlotRangeIsValid(double xmin, double xmax, double ymin, double ymax);
 
 // The logarithmic frequency axis across the columns of `rect`: xmin at the left edge, xmax
-// at the last column. Its logarithms are taken once: a curve asks for every column.
+// at the last column. Its logarithms are taken once, and the columns' frequencies once for
+// every axis of the same columns and range built on the thread: each curve of a paint asks
+// for every column.
 class TFrequencyAxis {
 public:
   TFrequencyAxis(const TPixelRect& rect, double xmin, double xmax);
@@ -31,6 +33,8 @@ public:
   int ColumnOfFreq(double f) const;
 
 private:
+  double ComputeFreqAtColumn(int x) const;
+
   TPixelRect FRect;
   double FLogMin, FLogMax;
 };
