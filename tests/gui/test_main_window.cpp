@@ -4,6 +4,7 @@
 #include "gui/form_main.h"
 
 #include "project/Project.h"
+#include "common/Clock.h"
 #include "common/NumberFormat.h"
 #include "gui/ChangeNotifier.h"
 #include "gui/UserDialogs.h"
@@ -13,7 +14,11 @@
 #include "persistence/DBHandler.h"
 #include "persistence/ProjectFile.h"
 #include "gui/frame_plot.h"
+#include "gui/frame_project.h"
+#include "settings/NumberText.h"
 #include "settings/Settings.h"
+#include "settings/UnitChoices.h"
+#include "settings/Units.h"
 #include "support/DriverFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -24,6 +29,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -38,6 +45,7 @@
 #include <QUrl>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -114,8 +122,8 @@ TEST_F(MainWindow, CommandLineProjectsOpenInOrderOnceShownAndTheLastIsActive) {
   ASSERT_EQ(ProjectList()->count(), 2);
   EXPECT_EQ(ProjectList()->item(0)->text(), "first");
   EXPECT_EQ(ProjectList()->currentRow(), 1);
-  EXPECT_EQ(Caption("lblProjectName"), "second");
-  EXPECT_EQ(Caption("lblBoxType"), "vented");
+  EXPECT_EQ(window_->ProjectFrame()->Project(), manager_.Projects(1));
+  EXPECT_EQ(Caption("sBoxType"), "vented");
   EXPECT_FALSE(Action("actSaveProject")->isEnabled());
   EXPECT_FALSE(Action("actSaveAll")->isEnabled());
   EXPECT_TRUE(Action("actCloseProject")->isEnabled());
@@ -177,7 +185,11 @@ TEST_F(MainWindow, EveryInputControlHasAnAccessibleName) {
     if (!input || control->objectName().isEmpty() || qobject_cast<QToolButton*>(control) ||
         qobject_cast<QFileDialog*>(control->window()))
       continue;
-    EXPECT_FALSE(control->accessibleName().isEmpty() && control->property("text").toString().isEmpty())
+    // What a screen reader reads: the accessible name, a caption label's text (its buddy) or
+    // a button's own text.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
         << control->metaObject()->className() << " " << control->objectName().toStdString();
   }
 }
@@ -294,6 +306,64 @@ TEST_F(MainWindow, BadProjectFilesAreReportedAndNotKept) {
   EXPECT_EQ(dialogs_.ProposedFiles.size(), 1);
 }
 
+// A design edited the three ways the bottom panel offers (typing, the arrow keys, a drag on
+// the box picture), saved and read again: the file holds the values shown, and
+// Close asks before anything edited could be lost.
+TEST_F(MainWindow, AnEditedDesignIsSavedAsShownAndNeverClosedUnasked) {
+  const std::string path = settings_.FProjectsFolder + "Vented box W200.bpr";
+  ASSERT_TRUE(QFile::copy(QStringLiteral(BEXTOR_DATA_DIR "/projects/Vented box W200.bpr"),
+                          QString::fromStdString(path)));
+  TUnitChoices(settings_.UnitChoiceFileName()).SetUnitIndex("ReVolume", 1, qkVolume);  // litres
+  Start({QString::fromStdString(path)});
+  Settle();
+  TProject* project = manager_.ActiveProject();
+  ASSERT_NE(project, nullptr);
+  TframeProject* frame = window_->ProjectFrame();
+  QTest::mouseClick(frame->findChild<QAbstractButton*>(QStringLiteral("btnBox")), Qt::LeftButton);
+  auto* volume = frame->findChild<QLineEdit*>(QStringLiteral("ReVolume"));
+  auto* tuning = frame->findChild<QLineEdit*>(QStringLiteral("ReTune"));
+  ASSERT_TRUE(volume->isVisible());
+
+  volume->setFocus();
+  volume->selectAll();
+  QTest::keyClicks(volume, "61.5");
+  QTest::keyClick(volume, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(project->Box.Vr, 0.0615);
+  tuning->setFocus();
+  const double tuned = project->Box.Fr;
+  QTest::keyClick(tuning, Qt::Key_Up);
+  EXPECT_NEAR(project->Box.Fr, tuned * 1.05, 0.01);
+  QWidget* picture = frame->findChild<QWidget*>(QStringLiteral("BoxPic"));
+  QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(80, 60));
+  for (int x : {70, 60}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, 60), picture->mapToGlobal(QPointF(x, 60)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+  }
+  QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(60, 60));
+  EXPECT_DOUBLE_EQ(project->Box.Vr, 0.0615 * 1.1 * 1.1);
+  EXPECT_TRUE(project->Modified());
+  const QString shown_volume = volume->text(), shown_tuning = tuning->text();
+
+  dialogs_.Answers = {QMessageBox::Cancel};
+  Action("actCloseProject")->trigger();
+  EXPECT_EQ(dialogs_.Questions, QStringList({"Save changes before closing?"}));
+  ASSERT_EQ(manager_.Count(), 1);
+  Action("actSaveProject")->trigger();
+  EXPECT_FALSE(project->Modified());
+
+  TEnvironment environment;
+  TProject reread(nullptr, environment);
+  LoadProjectFromFile(path, reread);
+  EXPECT_DOUBLE_EQ(reread.Box.Vr, project->Box.Vr);  // the file keeps 15 significant digits
+  EXPECT_DOUBLE_EQ(reread.Box.Fr, project->Box.Fr);
+  EXPECT_EQ(QString::fromStdString(Val2Str(qkVolume, 1, reread.Box.Vr)), shown_volume);
+  EXPECT_EQ(QString::fromStdString(Val2Str(qkFrequency, 0, reread.Box.Fr)), shown_tuning);
+  Action("actCloseProject")->trigger();  // saved: closes without a question
+  EXPECT_EQ(manager_.Count(), 0);
+  EXPECT_EQ(dialogs_.Questions.size(), 1);
+}
+
 TEST_F(MainWindow, SavingANewProjectAsksForAFileAndNeverTakesAnotherOpenProjectsFile) {
   const std::string other = SavedProject("other");
   Start({QString::fromStdString(other)});
@@ -342,7 +412,8 @@ TEST_F(MainWindow, SaveAsOntoAnOpenProjectOrCancelledWritesNothing) {
   EXPECT_EQ(active->FileName, settings_.FProjectsFolder + "third.bpr");
   EXPECT_FALSE(active->Modified());
   EXPECT_EQ(ProjectList()->item(1)->text(), "third");
-  EXPECT_EQ(Caption("lblProjectName"), "third");  // the bottom panel names the new file too
+  // The project page shows when the file was written.
+  EXPECT_EQ(Caption("pnlModified"), QString::fromStdString(DateTimeText(active->ProjectInfo.ModifyDate)));
 }
 
 TEST_F(MainWindow, AFailedSaveKeepsTheProjectModifiedAndTheOldFile) {
@@ -435,7 +506,7 @@ TEST_F(MainWindow, TheProjectListShowsHidesActivatesAndCopies) {
 
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
   EXPECT_EQ(manager_.ActiveProjectIndex(), 0);
-  EXPECT_EQ(Caption("lblProjectName"), "first");
+  EXPECT_EQ(window_->ProjectFrame()->Project(), manager_.Projects(0));
 
   QMenu* menu = window_->findChild<QMenu*>(QStringLiteral("popProject"));
   ASSERT_NE(menu, nullptr);
@@ -446,7 +517,7 @@ TEST_F(MainWindow, TheProjectListShowsHidesActivatesAndCopies) {
   ASSERT_EQ(manager_.Count(), 3);
   EXPECT_EQ(list->item(2)->text(), "Copy of first");
   EXPECT_EQ(list->currentRow(), 2);
-  EXPECT_EQ(Caption("lblProjectName"), "Copy of first");
+  EXPECT_EQ(window_->ProjectFrame()->Project(), manager_.Projects(2));
   EXPECT_TRUE(Action("actSaveProject")->isEnabled());
 }
 
