@@ -28,6 +28,7 @@
 #include <QSignalBlocker>
 
 #include <cmath>
+#include <optional>
 
 namespace bextor {
 namespace {
@@ -40,9 +41,14 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void SetTextColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour) {
+// A text colour in every state of the control; none gives back the window's own colours.
+void SetTextColour(QWidget& widget, QPalette::ColorRole role, std::optional<QColor> colour) {
+  if (!colour) {
+    widget.setPalette(QPalette());
+    return;
+  }
   QPalette palette = widget.palette();
-  palette.setColor(role, colour);
+  palette.setColor(role, *colour);
   widget.setPalette(palette);
 }
 
@@ -301,7 +307,7 @@ void TframeProject::ShowVentLengthWarnings() {
   for (std::size_t i = 0; i < FVents.size(); ++i) {
     const TVentControls& vent = *FVents[i];
     const bool impossible = used[i] && (FProject->Box.*vent.Vent).len <= 0.0;
-    SetTextColour(*vent.Length, QPalette::Text, impossible ? kErrorColour : palette().color(QPalette::Text));
+    SetTextColour(*vent.Length, QPalette::Text, impossible ? std::optional(kErrorColour) : std::nullopt);
     vent.Length->setToolTip(impossible ? tr("The port is too wide or the chamber too small for this tuning: "
                                             "it would need a length of zero or less.")
                                        : QString());
@@ -549,7 +555,7 @@ void TframeProject::DragStepTo(const QMouseEvent& event) {
 
 void TframeProject::EndDrag() {
   FUi->BoxPic->setToolTip(tr("Drag mouse to change box parameters"));
-  for (QLineEdit* edit : FDragEdits) SetTextColour(*edit, QPalette::Text, palette().color(QPalette::Text));
+  for (QLineEdit* edit : FDragEdits) SetTextColour(*edit, QPalette::Text, std::nullopt);
   FDragEdits.clear();
   if (!FDragChanged || !FProject) return;
   FDragChanged = false;
