@@ -1,7 +1,7 @@
 #include "settings/FieldInput.h"
 
 #include "settings/Units.h"
-#include "support/TestSupport.h"
+#include "support/SeparatorTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +17,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Unit indices used below.
 constexpr int kMetre = 0, kMillimetre = 1, kLitre = 1, kKilohertz = 1, kCelsius = 1, kWatt = 0;
 
-class FieldInput : public ::testing::TestWithParam<char> {
-protected:
-  // Writes the expected text with the separator under test.
-  std::string Local(std::string text) const {
-    for (char& c : text)
-      if (c == '.') c = GetParam();
-    return text;
-  }
-  test::TDecimalSeparatorScope separator_{GetParam()};
-  test::TRecordingSink sink_;
-};
+class FieldInput : public test::TSeparatorTest {};
 
 TEST_P(FieldInput, ReadFieldTextTellsATypedNumberFromOneStillBeingTyped) {
   using enum TFieldTextState;

@@ -1,7 +1,7 @@
 #include "settings/NumberText.h"
 
 #include "settings/Units.h"
-#include "support/TestSupport.h"
+#include "support/SeparatorTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,7 @@
 namespace bextor {
 namespace {
 
-class NumberText : public ::testing::TestWithParam<char> {
-protected:
-  // Writes the expected text with the separator under test.
-  std::string Local(std::string text) const {
-    for (char& c : text)
-      if (c == '.') c = GetParam();
-    return text;
-  }
-  test::TDecimalSeparatorScope separator_{GetParam()};
-  test::TRecordingSink sink_;
-};
+class NumberText : public test::TSeparatorTest {};
 
 TEST_P(NumberText, Val2StrShowsTheUnitsDecimals) {
   const struct {
