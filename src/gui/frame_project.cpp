@@ -124,7 +124,13 @@ TframeProject::TframeProject(const TSettings& settings, TUserDialogs& dialogs, Q
   ShowProject(nullptr);
 }
 
-TframeProject::~TframeProject() { CloseValueEditor(); }
+TframeProject::~TframeProject() {
+  CloseValueEditor();
+  // A focused edit reports "editing finished" while it is destroyed: with no project shown
+  // every handler does nothing, and the controls go while the frame's members still live.
+  FProject = nullptr;
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 void TframeProject::SetNotifier(TChangeNotifier& notifier, const TProjectManager& projects) {
   FNotifier = &notifier;
