@@ -306,7 +306,8 @@ void TframeProject::WriteValues(bool force) {
 }
 
 // A port that would need no length or a negative one for its tuning cannot be built: its
-// length shows in the error colour with the reason as hint.
+// length shows in the error colour with the reason as hint. The port's air mass grows with
+// its area, its end corrections only with its radius, so it is a port too narrow.
 void TframeProject::ShowVentLengthWarnings() {
   const TBoxTypeInfo& type = BoxTypeInfo(FProject->Box.BType);
   const bool used[] = {type.RearVent, type.FrontVent, type.IntraVent};
@@ -314,8 +315,8 @@ void TframeProject::ShowVentLengthWarnings() {
     const TVentControls& vent = *FVents[i];
     const bool impossible = used[i] && (FProject->Box.*vent.Vent).len <= 0.0;
     SetTextColour(*vent.Length, QPalette::Text, impossible ? std::optional(kErrorColour) : std::nullopt);
-    vent.Length->setToolTip(impossible ? tr("The port is too wide or the chamber too small for this tuning: "
-                                            "it would need a length of zero or less.")
+    vent.Length->setToolTip(impossible ? tr("The port is too narrow for this chamber and tuning (or the chamber too "
+                                            "large, the tuning too high): it would need a length of zero or less.")
                                        : QString());
   }
 }
@@ -398,11 +399,9 @@ void TframeProject::ConnectField(const TProjectField& field, QWidget* control) {
   }
   if (!edit) return;
   connect(edit, &QLineEdit::textEdited, this, [edited] { edited(false); });
-  connect(edit, &QLineEdit::editingFinished, this, [edited] { edited(true); });
-  if (field.Arrows) {
-    edit->setProperty("slides", true);
-    edit->installEventFilter(this);
-  }
+  connect(edit, &QLineEdit::returnPressed, this, [edited] { edited(true); });
+  FFieldEdits[edit] = {&field, control};
+  edit->installEventFilter(this);  // leaving the field, and the arrow keys
 }
 
 void TframeProject::ConnectVent(TVentControls& vent) {
@@ -508,16 +507,20 @@ bool TframeProject::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (event->type() == QEvent::KeyPress && FProject && !FUpdating) {
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (!edit || !edit->property("slides").toBool()) return false;
+  const auto found = FFieldEdits.find(watched);
+  if (found == FFieldEdits.end() || !FProject || FUpdating) return QWidget::eventFilter(watched, event);
+  const auto [field, control] = found->second;
+  if (event->type() == QEvent::FocusOut) {
+    // Leaving the field for another one of the window commits it; a switch to another window
+    // or a menu, or the window closing, leaves the text as it is.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+        reason == Qt::ShortcutFocusReason)
+      Guard([&] { FieldEdited(*field, control, true); });
+  } else if (event->type() == QEvent::KeyPress && field->Arrows) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool slide = key == Qt::Key_Up || key == Qt::Key_Down;
-    if (slide) {
-      for (const TProjectField& field : ProjectFields())
-        if (ToQString(field.Control) == edit->objectName())
-          Guard([&] { SlideValue(field, edit, key == Qt::Key_Up); });
-    }
+    if (slide) Guard([&] { SlideValue(*field, static_cast<QLineEdit*>(watched), key == Qt::Key_Up); });
     SetModified();  // every key pressed in a value edit counts as an edit
     return slide;
   }

@@ -14,6 +14,8 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -136,6 +138,9 @@ private:
   bool FDragChanged = false;
   std::vector<QLineEdit*> FDragEdits;  // the edits coloured while a drag is held
 
+  // The line edit of each field that changes the model (a list's own edit for a list), with
+  // its field and control.
+  std::unordered_map<const QObject*, std::pair<const TProjectField*, QWidget*>> FFieldEdits;
   std::vector<std::unique_ptr<TVentControls>> FVents;  // rear, front, intra
   QMenu* FRMenu = nullptr;
   QMenu* FFMenu = nullptr;

@@ -478,6 +478,20 @@ TEST_F(ProjectFrame, BadTextInAFieldIsToldOnceWhenCommittedAndLosesNothing) {
   ASSERT_EQ(dialogs_.Messages.size(), 1);
   EXPECT_TRUE(dialogs_.Messages[0].contains("Can't convert floating point number")) << dialogs_.Messages[0].toStdString();
   EXPECT_EQ(project.Box.Vr, volume);
+  // Leaving the field for the next one tells too; the focus going to another window or a
+  // menu leaves the text for the user to finish.
+  dialogs_.Messages.clear();
+  TypeOver("ReVolume", "x1");
+  for (auto reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::OtherFocusReason}) {
+    QFocusEvent away(QEvent::FocusOut, reason);
+    QApplication::sendEvent(Edit("ReVolume"), &away);
+  }
+  EXPECT_TRUE(dialogs_.Messages.isEmpty());
+  EXPECT_EQ(Text("ReVolume"), "x1");
+  QTest::keyClick(Edit("ReVolume"), Qt::Key_Tab);
+  ASSERT_EQ(dialogs_.Messages.size(), 1);
+  EXPECT_EQ(Text("ReVolume"), "0.0800");
+  EXPECT_EQ(project.Box.Vr, volume);
   ExpectOnlyFiniteNumbers();
 }
 
@@ -709,10 +723,8 @@ TEST_F(ProjectFrame, APortThatWouldNeedANegativeLengthIsShownInTheErrorColour) {
   EXPECT_EQ(TextColour("eRVentLen"), kErrorRed);
   const QString hint = Find("eRVentLen")->toolTip();
   EXPECT_FALSE(hint.isEmpty());
-  EXPECT_FALSE(hint.contains(QLatin1String("too wide")) || hint.contains(QLatin1String("too small")))
-      << "FAULT: the hint sends the user the wrong way; a wider port or a smaller chamber would need a "
-         "longer port, this one is too narrow for the chamber: "
-      << hint.toStdString();
+  // A wider port or a smaller chamber would need a longer port: the hint says which way to go.
+  EXPECT_TRUE(hint.contains(QLatin1String("too narrow"))) << hint.toStdString();
   ExpectOnlyFiniteNumbers();
 
   // A wider port in the same chamber can be built again.
@@ -720,6 +732,24 @@ TEST_F(ProjectFrame, APortThatWouldNeedANegativeLengthIsShownInTheErrorColour) {
   EXPECT_GT(impossible.Box.RearVent.len, 0.0);
   EXPECT_NE(TextColour("eRVentLen"), kErrorRed);
   EXPECT_TRUE(Find("eRVentLen")->toolTip().isEmpty());
+}
+
+// A window closed while an edit has the focus: the edit reports "editing finished" as it is
+// destroyed, and the frame must not act on it any more (it once ran the handler on its own
+// freed members). Bad text in the edit would otherwise be told.
+TEST_F(ProjectFrame, ClosingTheWindowWhileAnEditIsTypedInDoesNothingMore) {
+  TProject& project = Show(btVented);
+  const double volume = project.Box.Vr;
+  auto window = std::make_unique<QWidget>();
+  auto* frame = new TframeProject(settings_, dialogs_, window.get());
+  window->show();
+  frame->ShowProject(&project);
+  frame->findChild<QToolButton*>(QStringLiteral("btnBox"))->click();
+  auto* edit = frame->findChild<QLineEdit*>(QStringLiteral("ReVolume"));
+  TypeOver(edit, "abc");
+  window.reset();
+  EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
+  EXPECT_EQ(project.Box.Vr, volume);
 }
 
 // ---- Loss pop-ups and the value editor
