@@ -5,16 +5,18 @@
 // hands it to its frames; each form connects its listeners in one place.
 //
 // Who announces and who listens today:
-// - projectEdited: the project list (a curve shown or hidden); the plot repaints.
+// - projectEdited: the project list (a curve shown or hidden) and the editing frame (every
+//   change of a design, each step of a drag); the plot repaints at once.
 // - activeProjectChanged: the project list (a click); the project frame shows the active
 //   project, the list marks it, the plot repaints, the commands' states follow.
 // - projectListChanged: open, close and copy; the same listeners, and the list is rebuilt.
-// - projectSaved: save and save as; the list shows the new caption.
+// - projectSaved: save and save as; the list shows the new caption, the editing frame the
+//   date of the save.
 // - projectClosing: close, before the project is freed; the plot forgets its reports.
 // - modifiedChanged: the project manager's OnChange, forwarded; the commands' states.
 // - settingsChanged: nobody yet (the options dialog will); the plot sets up its plot type
 //   again and repaints.
-// - derivedValuesChanged: the plot window; the project frame will show the values.
+// - derivedValuesChanged: the plot window; the editing frame shows the values.
 //
 // Derived values (a sealed box's Qtc, a system resonance, a passive radiator's tuning with
 // its added mass) are reported by the simulation while it prepares a sweep, and the plot
