@@ -71,13 +71,13 @@ std::vector<std::string_view> DragTargetEdits(const TDragTargets& targets, TDrag
   std::vector<std::string_view> edits;
   if (button == TDragButton::Right) {
     if (!type.FrontChamber) return edits;
-    if (targets.Vf) edits.push_back("FeVolume");
-    if (targets.Ff) edits.push_back("FeTune");
+    if (targets.Vf) edits.emplace_back("FeVolume");
+    if (targets.Ff) edits.emplace_back("FeTune");
     return edits;
   }
   if (!type.RearTuningIsInput() && box_type != btBandpass4) return {"ReVolume", "edPRDeltaMass"};
-  if (targets.Vr) edits.push_back("ReVolume");
-  if (targets.Fr && type.RearTuningIsInput()) edits.push_back("ReTune");
+  if (targets.Vr) edits.emplace_back("ReVolume");
+  if (targets.Fr && type.RearTuningIsInput()) edits.emplace_back("ReTune");
   return edits;
 }
 

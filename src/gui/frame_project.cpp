@@ -359,8 +359,9 @@ void TframeProject::ConnectControls() {
   const std::pair<TClickableLabel*, TDragCaption> captions[] = {
       {FUi->lbVr, TDragCaption::Vr}, {FUi->lbFr, TDragCaption::Fr},
       {FUi->lbVf, TDragCaption::Vf}, {FUi->lbFf, TDragCaption::Ff}};
-  for (const auto& [label, caption] : captions)
-    connect(label, &TClickableLabel::clicked, this, [this, caption] { DragCaptionClicked(caption); });
+  for (const auto& entry : captions)
+    connect(entry.first, &TClickableLabel::clicked, this,
+            [this, caption = entry.second] { DragCaptionClicked(caption); });
 
   for (const auto& vent : FVents) ConnectVent(*vent);
   FUi->BoxPic->setFocusPolicy(Qt::ClickFocus);  // the edit that had the focus shows the drag too
@@ -434,8 +435,8 @@ void TframeProject::BuildLossMenus() {
       heading->setEnabled(false);
       QAction* item = menu->addAction(QString());
       item->setObjectName(QLatin1String(loss.Item));
-      connect(item, &QAction::triggered, this, [this, &loss] {
-        if (FProject) OpenValueEditor(FProject->Box.*loss.Member, QLatin1String(loss.EditorCaption));
+      connect(item, &QAction::triggered, this, [this, entry = &loss] {
+        if (FProject) OpenValueEditor(FProject->Box.*entry->Member, QLatin1String(entry->EditorCaption));
       });
     }
     return menu;
@@ -509,18 +510,19 @@ bool TframeProject::eventFilter(QObject* watched, QEvent* event) {
   }
   const auto found = FFieldEdits.find(watched);
   if (found == FFieldEdits.end() || !FProject || FUpdating) return QWidget::eventFilter(watched, event);
-  const auto [field, control] = found->second;
+  const TProjectField& field = *found->second.first;
+  QWidget* control = found->second.second;
   if (event->type() == QEvent::FocusOut) {
     // Leaving the field for another one of the window commits it; a switch to another window
     // or a menu, or the window closing, leaves the text as it is.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
         reason == Qt::ShortcutFocusReason)
-      Guard([&] { FieldEdited(*field, control, true); });
-  } else if (event->type() == QEvent::KeyPress && field->Arrows) {
+      Guard([&] { FieldEdited(field, control, true); });
+  } else if (event->type() == QEvent::KeyPress && field.Arrows) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool slide = key == Qt::Key_Up || key == Qt::Key_Down;
-    if (slide) Guard([&] { SlideValue(*field, static_cast<QLineEdit*>(watched), key == Qt::Key_Up); });
+    if (slide) Guard([&] { SlideValue(field, static_cast<QLineEdit*>(watched), key == Qt::Key_Up); });
     SetModified();  // every key pressed in a value edit counts as an edit
     return slide;
   }
