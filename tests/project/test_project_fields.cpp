@@ -82,9 +82,12 @@ TEST_F(ProjectFieldTable, EditedNumbersKeepTheirRange) {
       {"edRg", TValueRange::NonNegative}, {"edHumidy", TValueRange::NonNegative},
       {"edPRDeltaMass", TValueRange::NonNegative}, {"edAngle", TValueRange::Any}, {"eddTVC", TValueRange::Any},
   };
-  for (const TProjectField& field : ProjectFields())
-    if (const auto wanted = expected.find(field.Control); wanted != expected.end())
+  for (const TProjectField& field : ProjectFields()) {
+    const auto wanted = expected.find(field.Control);
+    if (wanted != expected.end()) {
       EXPECT_EQ(field.Range, wanted->second) << field.Control;
+    }
+  }
 }
 
 }  // namespace
