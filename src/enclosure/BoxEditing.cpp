@@ -3,19 +3,17 @@
 #include "common/NumberFormat.h"
 #include "enclosure/Box.h"
 #include "enclosure/BoxTypes.h"
+#include "settings/FieldInput.h"
 
 #include <cmath>
 
 namespace bextor {
 namespace {
 
-constexpr double kSmallestDragged = 1e-9;
-constexpr double kLargestDragged = 1e9;
-
 // Multiplies `value` by `factor` unless that leaves the range a drag may reach.
 bool Scale(double& value, double factor) {
   const double scaled = value * factor;
-  if (!(scaled >= kSmallestDragged && scaled <= kLargestDragged) || scaled == value) return false;
+  if (!(scaled >= kSmallestEditedMagnitude && scaled <= kLargestEditedMagnitude) || scaled == value) return false;
   value = scaled;
   return true;
 }

@@ -1,5 +1,6 @@
 #include "VentShape.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,7 +16,10 @@ const QColor kAir(0xEE, 0xF4, 0xFA);
 
 }  // namespace
 
-TVentShape::TVentShape(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
+TVentShape::TVentShape(QWidget* parent) : QWidget(parent) {
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+}
 
 void TVentShape::SetRectangular(bool rectangular) {
   FRectangular = rectangular;
@@ -34,11 +38,24 @@ void TVentShape::paintEvent(QPaintEvent*) {
     painter.drawRect(shape);
   else
     painter.drawEllipse(shape);
+  if (hasFocus()) {
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1.0, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+  }
 }
 
 void TVentShape::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void TVentShape::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    emit clicked();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace bextor

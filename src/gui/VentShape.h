@@ -1,7 +1,7 @@
 #pragma once
 // The cross-section of a port, drawn as a circle (a round port) or a rectangle (a rectangular
 // port). The user clicks it to switch between the two, so it shows the hand cursor and reports
-// a click of the left button released over it.
+// a click of the left button released over it, or Space or Enter while it has the focus.
 
 #include <QWidget>
 
@@ -23,6 +23,7 @@ signals:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   bool FRectangular = false;

@@ -77,14 +77,19 @@ void TfrmValueEditor::keyPressEvent(QKeyEvent* event) {
   // Enter and Esc only close the window (no default button, no rejecting); the value stays.
   switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape: close(); break;
+    case Qt::Key_Enter: close(); break;
+    case Qt::Key_Escape: Dismiss(); break;
     default: QDialog::keyPressEvent(event);
   }
 }
 
+void TfrmValueEditor::Dismiss() {
+  FDismissed = true;
+  close();
+}
+
 void TfrmValueEditor::closeEvent(QCloseEvent* event) {
-  AcceptFinalText();
+  if (!FDismissed) AcceptFinalText();
   QDialog::closeEvent(event);
 }
 
@@ -114,7 +119,8 @@ void TfrmValueEditor::AcceptFinalText() {
   if (ValueOfText(FUi->edValue->text())) return;
   // What is left in the edit is no number: the variable takes the minimum, with a message
   // unless the edit is empty.
-  if (!FUi->edValue->text().trimmed().isEmpty()) FDialogs.ShowMessage("Can't convert floating point number");
+  if (!FUi->edValue->text().trimmed().isEmpty())
+    FDialogs.ShowMessage(windowTitle().toStdString() + ": Can't convert floating point number");
   FValue = FMinValue;
   if (FValue > 0) RunOnChange();
 }

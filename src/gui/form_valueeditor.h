@@ -35,6 +35,9 @@ public:
   // Shows the window with its top left corner at `global_pos` (kept on the screen) and
   // gives the value edit the focus, without blocking.
   void OpenAt(const QPoint& global_pos);
+  // Closes the window keeping the last value taken (Esc, or the owner letting go of the
+  // variable): a text left in the edit that is no number is dropped without a message.
+  void Dismiss();
 
 protected:
   bool event(QEvent* event) override;
@@ -57,6 +60,7 @@ private:
   std::function<void()> FOnChange;
   TUserDialogs& FDialogs;
   int FLastY = 0;  // the mouse's height at the last drag step
+  bool FDismissed = false;
 };
 
 }  // namespace bextor

@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <cmath>
 #include <optional>
@@ -99,24 +100,24 @@ struct TframeProject::TVentControls {
   QLabel* Times;
   QComboBox* EndCorrection;
   QLineEdit* Length;
+  QLineEdit* FirstResonance;
 };
 
 TframeProject::TframeProject(const TSettings& settings, TUserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), FUi(std::make_unique<Ui::TframeProject>()), FDialogs(dialogs),
       FUnitHelper(TUnitChoices(settings.UnitChoiceFileName())) {
   FUi->setupUi(this);
-  const auto vent = [](TVent TBox::*member, QWidget* panel, TVentShape* shape, QComboBox* count, QComboBox* dia,
-                       QComboBox* dia2, QLabel* times, QComboBox* ends, QLineEdit* length) {
-    return std::make_unique<TVentControls>(TVentControls{member, panel, shape, count, dia, dia2, times, ends, length});
-  };
-  FVents.push_back(vent(&TBox::RearVent, FUi->pnlRearVent, FUi->RShape, FUi->RSVents, FUi->RSDia, FUi->RSDia2,
-                        FUi->lblRMul, FUi->RSEndCorrection, FUi->eRVentLen));
-  FVents.push_back(vent(&TBox::FrontVent, FUi->pnlFrontVent, FUi->FShape, FUi->FSVents, FUi->FSDia, FUi->FSDia2,
-                        FUi->lblFMul, FUi->FSEndCorrection, FUi->eFVentLen));
-  FVents.push_back(vent(&TBox::IntraVent, FUi->pnlIntraVent, FUi->IShape, FUi->ISVents, FUi->ISDia, FUi->ISDia2,
-                        FUi->lblIMul, FUi->ISEndCorrection, FUi->eIVentLen));
+  const auto vent = [](TVentControls controls) { return std::make_unique<TVentControls>(controls); };
+  FVents.push_back(vent({&TBox::RearVent, FUi->pnlRearVent, FUi->RShape, FUi->RSVents, FUi->RSDia, FUi->RSDia2,
+                         FUi->lblRMul, FUi->RSEndCorrection, FUi->eRVentLen, FUi->eRVent1stRes}));
+  FVents.push_back(vent({&TBox::FrontVent, FUi->pnlFrontVent, FUi->FShape, FUi->FSVents, FUi->FSDia, FUi->FSDia2,
+                         FUi->lblFMul, FUi->FSEndCorrection, FUi->eFVentLen, FUi->eFVent1stRes}));
+  FVents.push_back(vent({&TBox::IntraVent, FUi->pnlIntraVent, FUi->IShape, FUi->ISVents, FUi->ISDia, FUi->ISDia2,
+                         FUi->lblIMul, FUi->ISEndCorrection, FUi->eIVentLen, FUi->eIVent1stRes}));
   BuildLossMenus();
   ConnectControls();
+  // The column keeps its width whether the Passive Radiator button shows or not.
+  FUi->pnlSelector->setMinimumWidth(FUi->pnlSelector->sizeHint().width());
   // The filter editor and the driver editor come later; until then their commands are off.
   FUi->btnAddEq->setEnabled(false);
   FUi->btnModifyEq->setEnabled(false);
@@ -157,6 +158,7 @@ void TframeProject::ShowProject(TProject* project) {
   const TFramePage page = CurrentPage();
   FProject = project;
   FUnitHelper.Clear();  // no control refers to a project that may be freed next
+  FEditStart.reset();
   if (!project) {
     FUi->pnlSelector->hide();
     ShowPage(TFramePage::NoProject);
@@ -272,7 +274,7 @@ void TframeProject::FillEndCorrections(const TVentControls& vent) {
   list.clear();
   for (const TEndCorrection& end : EndCorrections()) list.addItem(ToQString(end.Name), end.k);
   const auto index = EndCorrectionIndex(k);
-  if (!index) list.addItem(QString::fromStdString(OtherEndCorrectionText(k)));  // kept as it is
+  if (!index) list.addItem(QString::fromStdString(OtherEndCorrectionText(k)), k);  // the file's own value
   list.setCurrentIndex(index.value_or(list.count() - 1));
 }
 
@@ -314,10 +316,13 @@ void TframeProject::ShowVentLengthWarnings() {
   for (std::size_t i = 0; i < FVents.size(); ++i) {
     const TVentControls& vent = *FVents[i];
     const bool impossible = used[i] && (FProject->Box.*vent.Vent).len <= 0.0;
-    SetTextColour(*vent.Length, QPalette::Text, impossible ? std::optional(kErrorColour) : std::nullopt);
-    vent.Length->setToolTip(impossible ? tr("The port is too narrow for this chamber and tuning (or the chamber too "
-                                            "large, the tuning too high): it would need a length of zero or less.")
-                                       : QString());
+    // The tube resonance of such a port (negative) is no resonance either.
+    for (QLineEdit* shown : {vent.Length, vent.FirstResonance}) {
+      SetTextColour(*shown, QPalette::Text, impossible ? std::optional(kErrorColour) : std::nullopt);
+      shown->setToolTip(impossible ? tr("The port is too narrow for this chamber and tuning (or the chamber too "
+                                        "large, the tuning too high): it would need a length of zero or less.")
+                                   : QString());
+    }
   }
 }
 
@@ -369,6 +374,9 @@ void TframeProject::ConnectControls() {
 
   connect(FUi->sDrivers, &QComboBox::textActivated, this, &TframeProject::CountEdited);
   connect(FUi->sDrivers->lineEdit(), &QLineEdit::textEdited, this, &TframeProject::CountEdited);
+  connect(FUi->sDrivers->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    if (FProject) FUi->sDrivers->setEditText(QString::number(FProject->Box.Nd));  // "0" became 1
+  });
   connect(FUi->rbStandard, &QRadioButton::clicked, this, [this] { PlacementClicked(false); });
   connect(FUi->rbIsoBarik, &QRadioButton::clicked, this, [this] { PlacementClicked(true); });
   connect(FUi->cbVCConnection, &QComboBox::activated, this, &TframeProject::ConnectionChosen);
@@ -390,19 +398,24 @@ void TframeProject::ConnectControls() {
 }
 
 void TframeProject::ConnectField(const TProjectField& field, QWidget* control) {
-  const auto edited = [this, &field, control](bool committed) {
-    Guard([&] { FieldEdited(field, control, committed); });
+  const auto edited = [this, &field, control](TFieldEvent how) {
+    Guard([&] { FieldEdited(field, control, how); });
   };
   QLineEdit* edit = qobject_cast<QLineEdit*>(control);
   if (auto* list = qobject_cast<QComboBox*>(control)) {
     edit = list->lineEdit();
-    connect(list, &QComboBox::textActivated, this, [edited] { edited(true); });
+    connect(list, &QComboBox::textActivated, this, [edited] { edited(TFieldEvent::Entered); });
   }
   if (!edit) return;
-  connect(edit, &QLineEdit::textEdited, this, [edited] { edited(false); });
-  connect(edit, &QLineEdit::returnPressed, this, [edited] { edited(true); });
+  connect(edit, &QLineEdit::textEdited, this, [edited] { edited(TFieldEvent::Typed); });
+  connect(edit, &QLineEdit::returnPressed, this, [edited] { edited(TFieldEvent::Entered); });
+  // Leaving the field (a list has the focus itself, not its edit), and the arrow keys.
   FFieldEdits[edit] = {&field, control};
-  edit->installEventFilter(this);  // leaving the field, and the arrow keys
+  edit->installEventFilter(this);
+  if (control != edit) {
+    FFieldEdits[control] = {&field, control};
+    control->installEventFilter(this);
+  }
 }
 
 void TframeProject::ConnectVent(TVentControls& vent) {
@@ -416,7 +429,7 @@ void TframeProject::ConnectVent(TVentControls& vent) {
   });
   connect(vent.EndCorrection, &QComboBox::activated, this, [this, &vent](int index) {
     const QVariant k = vent.EndCorrection->itemData(index);
-    if (!FProject || !k.isValid()) return;  // the item showing the file's own value keeps it
+    if (!FProject || !k.isValid() || (FProject->Box.*vent.Vent).k == k.toDouble()) return;
     (FProject->Box.*vent.Vent).k = k.toDouble();
     UpdateVents();
     RepaintPlots();
@@ -425,10 +438,10 @@ void TframeProject::ConnectVent(TVentControls& vent) {
 }
 
 void TframeProject::BuildLossMenus() {
-  const auto build = [this](const char* name, const char* title, std::span<const TLossItem> items) {
+  const auto build = [this](const char* name, const QString& title, std::span<const TLossItem> items) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QLatin1String(name));
-    menu->addAction(tr(title))->setEnabled(false);
+    menu->addAction(title)->setEnabled(false);
     for (const TLossItem& loss : items) {
       QAction* heading = menu->addAction(QLatin1String(loss.HeadingCaption));
       heading->setObjectName(QLatin1String(loss.Heading));
@@ -441,40 +454,77 @@ void TframeProject::BuildLossMenus() {
     }
     return menu;
   };
-  FRMenu = build("RMenu", "Rear chamber", kRearLosses);
-  FFMenu = build("FMenu", "Front chamber", kFrontLosses);
+  FRMenu = build("RMenu", tr("Rear chamber"), kRearLosses);
+  FFMenu = build("FMenu", tr("Front chamber"), kFrontLosses);
 }
 
 // ---- Typed values
 
-void TframeProject::FieldEdited(const TProjectField& field, QWidget* control, bool committed) {
+void TframeProject::FieldEdited(const TProjectField& field, QWidget* control, TFieldEvent how) {
   if (FUpdating || !FProject) return;
   const TValueRef variable = field.Member(Model());
   const QString text = GetControlText(control);
+  const bool committed = how != TFieldEvent::Typed;
   if (auto* const* whole = std::get_if<std::int32_t*>(&variable)) {
-    **whole = CountOrOne(text.toStdString());
+    const std::int32_t count = CountOrOne(text.toStdString());
+    if (**whole != count) {
+      **whole = count;
+      AfterValueChange();
+    }
   } else if (auto* const* number = std::get_if<double*>(&variable)) {
     const TFieldText read =
         ReadFieldText(text.toStdString(), field.Kind, FUnitHelper.GetUnitIndex(control), field.Range);
     if (read.State != TFieldTextState::Number) {
-      if (!committed) return;  // still being typed: the model keeps its value
-      WriteValues(true);      // the field shows the model's value again
-      const std::string message = FieldTextMessage(read, CaptionOf(control).toStdString(), field.Range);
-      if (!message.empty()) FDialogs.ShowMessage(message);
-      return;
+      if (committed) RefuseFieldText(read, field, control, how);
+      return;  // still being typed: the model keeps its value
     }
-    if (**number == read.Value) return;  // nothing new: a trailing zero typed, Enter pressed again
-    TSignalSource& signal = FProject->Signal;
-    if (field.Handler == TFieldHandler::PowerChange) signal.U = 0.0;
-    if (field.Handler == TFieldHandler::InputVoltsChange) signal.P = 0.0;
-    **number = read.Value;
-    if (field.Handler != TFieldHandler::ValueChanged) FProject->UpdatePowerAndVoltage();
-    // The box's temperature coefficient is the one simulated; the driver keeps a copy of it.
-    if (*number == &FProject->Box.alfaVC) FProject->Driver.Data.alfaVC = FProject->Box.alfaVC;
-  } else {
+    if (**number != read.Value) {
+      if (!FEditStart || FEditStart->Variable != *number) FEditStart = {*number, **number, FProject->Signal};
+      SetFieldValue(field, *number, read.Value);
+      AfterValueChange();
+    }
+  }
+  if (committed) {
+    FEditStart.reset();
+    WriteValues(true);  // the field shows what the model took, in its unit's digits
+  }
+}
+
+void TframeProject::SetFieldValue(const TProjectField& field, double* variable, double value) {
+  TSignalSource& signal = FProject->Signal;
+  if (field.Handler == TFieldHandler::PowerChange) signal.U = 0.0;
+  if (field.Handler == TFieldHandler::InputVoltsChange) signal.P = 0.0;
+  *variable = value;
+  if (field.Handler != TFieldHandler::ValueChanged) FProject->UpdatePowerAndVoltage();
+  // The box's temperature coefficient is the one simulated; the driver keeps a copy of it.
+  if (variable == &FProject->Box.alfaVC) FProject->Driver.Data.alfaVC = FProject->Box.alfaVC;
+}
+
+// A field left or entered with a text that is no number, or one the field cannot take: the
+// design goes back to what it was before the user typed into the field (the numbers typed on
+// the way, "1e4" of "1e400", do not stay), the field shows it, and the user is told.
+void TframeProject::RefuseFieldText(const TFieldText& read, const TProjectField& field, QWidget* control,
+                                    TFieldEvent how) {
+  if (FEditStart && FEditStart->Variable == std::get<double*>(field.Member(Model()))) {
+    *FEditStart->Variable = FEditStart->Value;
+    FProject->Signal = FEditStart->Signal;
+    if (FEditStart->Variable == &FProject->Box.alfaVC) FProject->Driver.Data.alfaVC = FProject->Box.alfaVC;
+    FEditStart.reset();
+    AfterValueChange();
+  }
+  WriteValues(true);
+  const std::string message = FieldTextMessage(read, CaptionOf(control).toStdString(), field.Range);
+  if (message.empty()) return;
+  if (how == TFieldEvent::Entered) {
+    FDialogs.ShowMessage(message);
     return;
   }
-  AfterValueChange();
+  // Left for another control: the message waits until that control has taken the focus
+  // and its own event is handled (a press on the box picture ends its drag first).
+  QTimer::singleShot(0, this, [this, message] {
+    EndDrag();
+    FDialogs.ShowMessage(message);
+  });
 }
 
 void TframeProject::AfterValueChange() {
@@ -486,16 +536,18 @@ void TframeProject::AfterValueChange() {
 void TframeProject::SlideValue(const TProjectField& field, QLineEdit* edit, bool up) {
   const auto slid = SlideText(edit->text().toStdString(), field.Kind, FUnitHelper.GetUnitIndex(edit), up);
   if (!slid) {
-    FDialogs.ShowMessage(CaptionOf(edit).toStdString() + ": Can't convert floating point number");
+    FDialogs.ShowMessage(FieldTextMessage({TFieldTextState::NotANumber, 0.0}, CaptionOf(edit).toStdString(), field.Range));
     return;
   }
   edit->setText(QString::fromStdString(*slid));
-  FieldEdited(field, edit, false);
+  FieldEdited(field, edit, TFieldEvent::Typed);
 }
 
 void TframeProject::UnitLabelClicked(QLabel* label) {
   FUnitHelper.UnitLabelClicked(label);
   FillDiameterPresets();  // the presets are written in the lists' new unit
+  // The model's value in the new unit: cycling on from the rounded text shown would drift.
+  WriteValues(true);
 }
 
 bool TframeProject::eventFilter(QObject* watched, QEvent* event) {
@@ -518,7 +570,7 @@ bool TframeProject::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
         reason == Qt::ShortcutFocusReason)
-      Guard([&] { FieldEdited(field, control, true); });
+      Guard([&] { FieldEdited(field, control, TFieldEvent::Left); });
   } else if (event->type() == QEvent::KeyPress && field.Arrows) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool slide = key == Qt::Key_Up || key == Qt::Key_Down;
@@ -580,21 +632,23 @@ void TframeProject::DragCaptionClicked(TDragCaption caption) {
 }
 
 void TframeProject::ColourDragCaptions() {
+  // A caption is blue while a drag changes its value; a resonance the simulation reports
+  // (the rear tuning of a closed, 4th-order bandpass or passive-radiator box) never is.
+  const bool rear_tuning = FProject && BoxTypeInfo(FProject->Box.BType).RearTuningIsInput();
   const std::pair<QLabel*, bool> captions[] = {
-      {FUi->lbVr, FDragTargets.Vr}, {FUi->lbFr, FDragTargets.Fr},
+      {FUi->lbVr, FDragTargets.Vr}, {FUi->lbFr, FDragTargets.Fr && rear_tuning},
       {FUi->lbVf, FDragTargets.Vf}, {FUi->lbFf, FDragTargets.Ff}};
-  for (const auto& [label, on] : captions)
-    SetTextColour(*label, QPalette::WindowText, on ? kDragCaptionOn : QColor(Qt::black));
+  for (const auto& entry : captions)
+    SetTextColour(*entry.first, QPalette::WindowText, entry.second ? std::optional(kDragCaptionOn) : std::nullopt);
 }
 
 // ---- Loss pop-ups
 
 void TframeProject::ShowLossMenu(QMenu& menu, QWidget& button) {
   if (!FProject) return;
-  for (const auto& losses : {std::span<const TLossItem>(kRearLosses), std::span<const TLossItem>(kFrontLosses)})
-    for (const TLossItem& loss : losses)
-      if (auto* item = menu.findChild<QAction*>(QLatin1String(loss.Item)))
-        item->setText(QString::fromStdString(Val2Str(0, 0, FProject->Box.*loss.Member)));
+  for (const TLossItem& loss : &menu == FRMenu ? std::span(kRearLosses) : std::span(kFrontLosses))
+    menu.findChild<QAction*>(QLatin1String(loss.Item))
+        ->setText(QString::fromStdString(Val2Str(0, 0, FProject->Box.*loss.Member)));
   menu.popup(button.mapToGlobal(QPoint(button.width(), 0)));
 }
 
@@ -608,8 +662,10 @@ void TframeProject::OpenValueEditor(double& value, const QString& caption) {
 }
 
 void TframeProject::CloseValueEditor() {
-  if (FValueEditor) FValueEditor->close();
-  delete FValueEditor.data();  // at once: it refers to a variable of the project shown
+  // At once, and without telling about a half-typed text: it refers to a variable of the
+  // project shown, which is going away or no longer shown.
+  if (FValueEditor) FValueEditor->Dismiss();
+  delete FValueEditor.data();
 }
 
 // ---- Directly handled controls

@@ -8,11 +8,15 @@
 #include "enclosure/BoxEditing.h"
 #include "gui/UnitHelper.h"
 #include "project/ProjectFields.h"
+#include "project/ProjectRecords.h"
+#include "settings/FieldInput.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -88,10 +92,17 @@ private:
   void ShowDerivedValues(const TProject* project);
   void ShowVentLengthWarnings();
 
-  // A field's text as typed (`committed`: Enter or leaving the field): a complete number in
-  // range goes into the model; anything else leaves it alone, and on commit a text that is
-  // no number or out of range is told and the field shows the model's value again.
-  void FieldEdited(const TProjectField& field, QWidget* control, bool committed);
+  enum class TFieldEvent {
+    Typed,    // a key stroke (or an arrow-key slide)
+    Entered,  // Enter, or an item chosen from a list
+    Left,     // the focus went to another control of the window
+  };
+  // A field's text: a complete number in range goes into the model; anything else leaves
+  // it alone while typing, and when the field is entered or left the design goes back to
+  // what it was before the typing, the field shows the model, and the user is told.
+  void FieldEdited(const TProjectField& field, QWidget* control, TFieldEvent how);
+  void SetFieldValue(const TProjectField& field, double* variable, double value);
+  void RefuseFieldText(const TFieldText& read, const TProjectField& field, QWidget* control, TFieldEvent how);
   void AfterValueChange();
   // Up or Down in an edit that slides: its value times or divided by 1.05, then the field's
   // handling as if typed.
@@ -141,6 +152,13 @@ private:
   // The line edit of each field that changes the model (a list's own edit for a list), with
   // its field and control.
   std::unordered_map<const QObject*, std::pair<const TProjectField*, QWidget*>> FFieldEdits;
+  // The variable being typed into and the design's values before the first key stroke.
+  struct TEditStart {
+    double* Variable;
+    double Value;
+    TSignalSource Signal;
+  };
+  std::optional<TEditStart> FEditStart;
   std::vector<std::unique_ptr<TVentControls>> FVents;  // rear, front, intra
   QMenu* FRMenu = nullptr;
   QMenu* FFMenu = nullptr;

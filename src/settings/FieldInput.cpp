@@ -41,6 +41,8 @@ bool IsStartOfNumber(std::string_view text) {
 }
 
 bool InRange(double value, TValueRange range) {
+  const double magnitude = std::fabs(value);
+  if (magnitude != 0.0 && (magnitude < kSmallestEditedMagnitude || magnitude > kLargestEditedMagnitude)) return false;
   switch (range) {
     case TValueRange::Any: return true;
     case TValueRange::NonNegative: return value >= 0.0;
@@ -62,13 +64,11 @@ TFieldText ReadFieldText(std::string_view text, int kind, int unit_index, TValue
 
 std::string FieldTextMessage(const TFieldText& read, std::string_view caption, TValueRange range) {
   const std::string name(caption);
-  switch (read.State) {
-    case TFieldTextState::NotANumber: return name + ": Can't convert floating point number";
-    case TFieldTextState::OutOfRange:
-      return name + (range == TValueRange::Positive ? ": the value must be greater than 0"
-                                                    : ": the value must not be negative");
-    default: return {};
-  }
+  if (read.State == TFieldTextState::NotANumber) return name + ": Can't convert floating point number";
+  if (read.State != TFieldTextState::OutOfRange) return {};
+  if (range == TValueRange::Positive && read.Value <= 0.0) return name + ": the value must be greater than 0";
+  if (range == TValueRange::NonNegative && read.Value < 0.0) return name + ": the value must not be negative";
+  return name + (std::fabs(read.Value) > kLargestEditedMagnitude ? ": the value is too large" : ": the value is too small");
 }
 
 std::optional<std::string> SlideText(std::string_view text, int kind, int unit_index, bool up) {

@@ -10,7 +10,13 @@
 
 namespace bextor {
 
-// The values a field takes, in its base unit.
+// Every number typed into a field, and every value a drag reaches, is 0 or has a magnitude
+// within these bounds (in the base unit): beyond them the simulation's sums over- or
+// underflow.
+constexpr double kSmallestEditedMagnitude = 1e-9;
+constexpr double kLargestEditedMagnitude = 1e9;
+
+// The values a field takes, in its base unit, within the bounds above.
 enum class TValueRange {
   Any,          // every finite number (an angle, a temperature rise)
   NonNegative,  // 0 and above (an added mass, a series resistance)
@@ -21,7 +27,7 @@ enum class TFieldTextState {
   Number,      // a finite number in range: Value holds it in the base unit
   Incomplete,  // empty, or the start of a number ("-", ".", "1e", "2e-"): still being typed
   NotANumber,  // letters, two decimal marks, "1e400", ...
-  OutOfRange,  // a number the field cannot take (Value holds it)
+  OutOfRange,  // a number the field cannot take, or one beyond the bounds (Value holds it)
 };
 
 struct TFieldText {

@@ -489,10 +489,43 @@ TEST_F(ProjectFrame, BadTextInAFieldIsToldOnceWhenCommittedAndLosesNothing) {
   EXPECT_TRUE(dialogs_.Messages.isEmpty());
   EXPECT_EQ(Text("ReVolume"), "x1");
   QTest::keyClick(Edit("ReVolume"), Qt::Key_Tab);
+  QCoreApplication::processEvents();  // told once the next field has the focus
   ASSERT_EQ(dialogs_.Messages.size(), 1);
   EXPECT_EQ(Text("ReVolume"), "0.0800");
   EXPECT_EQ(project.Box.Vr, volume);
   ExpectOnlyFiniteNumbers();
+}
+
+// Typed key by key, "1e400" passes through "1e4" and "1e40", and "1e-320" is a number too
+// small to compute with: none of them may stay in the design, which goes back to the value
+// it had before the typing when the text is refused.
+TEST_F(ProjectFrame, ARefusedTextLeavesTheDesignAsItWasBeforeTheTyping) {
+  TProject& project = Show(btVented);
+  const double volume = project.Box.Vr;
+  const double length = project.Box.RearVent.len;
+  for (const char* text : {"1e400", "1e40", "1e-320", "0"}) {
+    SCOPED_TRACE(text);
+    dialogs_.Messages.clear();
+    TypeOver("ReVolume", text);
+    Commit("ReVolume");
+    EXPECT_EQ(dialogs_.Messages.size(), 1);
+    EXPECT_EQ(project.Box.Vr, volume);
+    EXPECT_EQ(project.Box.RearVent.len, length);
+    EXPECT_EQ(Text("ReVolume"), "0.0800");
+    ExpectOnlyFiniteNumbers();
+  }
+  // A list's own edit: leaving the diameter list with letters tells too.
+  dialogs_.Messages.clear();
+  OpenPage("btnVents");
+  const double diameter = project.Box.RearVent.dia1;
+  const std::string shown = Text("RSDia");
+  TypeOver(Combo("RSDia")->lineEdit(), "0.2");
+  TypeOver(Combo("RSDia")->lineEdit(), "abc");
+  QTest::keyClick(Combo("RSDia"), Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs_.Messages.size(), 1);
+  EXPECT_EQ(project.Box.RearVent.dia1, diameter);
+  EXPECT_EQ(Text("RSDia"), shown);
 }
 
 TEST_F(ProjectFrame, ACountThatIsNoWholeNumberOfAtLeastOneMeansOne) {
@@ -511,6 +544,8 @@ TEST_F(ProjectFrame, ACountThatIsNoWholeNumberOfAtLeastOneMeansOne) {
     const int count = list ? project.Box.Nd : project.Box.Npr;
     EXPECT_EQ(count, 1);
     EXPECT_TRUE(project.Modified());
+    QTest::keyClick(list ? static_cast<QWidget*>(list) : Edit(c.control), Qt::Key_Return);
+    EXPECT_EQ(Text(c.control), "1");  // once entered, the field shows what the design took
     ExpectOnlyFiniteNumbers();
   }
   EXPECT_TRUE(dialogs_.Messages.isEmpty());
@@ -705,6 +740,14 @@ TEST_F(ProjectFrame, ChoosingTheEndsSetsTheEndCorrectionAndRetunesThePort) {
   EXPECT_EQ(Text("eRVentLen"), Val2Str(qkLength, 0, project.Box.RearVent.len));
   EXPECT_TRUE(project.Modified());
   EXPECT_GE(edits_, 1);
+
+  // A file's own end correction stays a choice: choosing it again takes it back.
+  TProject& own = Show(btVented, [](TProject& p) { p.Box.RearVent.k = 0.7; });
+  QComboBox* ends = Combo("RSEndCorrection");
+  Choose(ends, 2);
+  EXPECT_EQ(own.Box.RearVent.k, 0.850);
+  Choose(ends, ends->findText("k = 0.700"));
+  EXPECT_EQ(own.Box.RearVent.k, 0.7);
 }
 
 TEST_F(ProjectFrame, APortThatWouldNeedANegativeLengthIsShownInTheErrorColour) {
@@ -885,6 +928,13 @@ TEST_F(ProjectFrame, AUnitLabelClickShowsTheNextUnitAndKeepsTheModel) {
   EXPECT_EQ(project.Box.Vr, 0.08);
   EXPECT_FALSE(project.Modified());
   EXPECT_TRUE(dialogs_.Messages.isEmpty());
+  // Round the units and back: the field shows the model's value, not one rounded on the way.
+  project.Box.Vr = 0.0123456;
+  frame_.UpdateVents();
+  for (int unit = 1; unit < UnitCount(qkVolume) + 1; ++unit) Click("lblReVolume");
+  EXPECT_EQ(Text("lblReVolume"), "l");
+  EXPECT_EQ(Text("ReVolume"), "12.35");
+  EXPECT_EQ(project.Box.Vr, 0.0123456);
   // Once the project is no longer shown, a click reaches nothing of it.
   frame_.ShowProject(nullptr);
   projects_.clear();

@@ -122,13 +122,31 @@ TEST_F(ValueEditor, TypingANumberWritesItAndHalfTypedOrWrongTextWaitsSilently) {
 TEST_F(ValueEditor, ClosingOnTextThatIsNoNumberSaysSoOnceAndTakesTheMinimum) {
   Open(0.5, 0.1);
   TypeOver(QStringLiteral("abc"));
-  QTest::keyClick(Edit(), Qt::Key_Escape);
+  QTest::keyClick(Edit(), Qt::Key_Return);
   EXPECT_FALSE(editor_->isVisible());
-  EXPECT_EQ(dialogs_.Messages, QStringList{"Can't convert floating point number"});
+  ASSERT_EQ(dialogs_.Messages.size(), 1);
+  EXPECT_TRUE(dialogs_.Messages[0].endsWith("Can't convert floating point number"));
   EXPECT_EQ(value_, 0.1);
   EXPECT_EQ(changes_, 1);
   editor_->close();  // the owner closing it again reports nothing more
   EXPECT_EQ(dialogs_.Messages.size(), 1);
+}
+
+// Esc, and the owner letting go of the variable (another project shown), drop a text that
+// is no number: the last value taken stays, and nothing is told in the middle of it.
+TEST_F(ValueEditor, EscOrTheOwnerDismissingItDropsTextThatIsNoNumber) {
+  for (bool esc : {true, false}) {
+    SCOPED_TRACE(esc ? "Esc" : "dismissed");
+    Open(0.5, 0.1);
+    TypeOver(QStringLiteral("0.7"));
+    TypeOver(QStringLiteral("abc"));
+    if (esc) QTest::keyClick(Edit(), Qt::Key_Escape);
+    else editor_->Dismiss();
+    EXPECT_FALSE(editor_->isVisible());
+    EXPECT_EQ(value_, 0.7);
+    DeleteClosed();
+  }
+  EXPECT_TRUE(dialogs_.Messages.isEmpty());
 }
 
 TEST_F(ValueEditor, EnterEscAndLosingTheFocusCloseItKeepingTheLastValue) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,12 @@ TEST(VentShape, DrawsACircleOrARectangleAndReportsAClickReleasedOverIt) {
   EXPECT_EQ(clicked.count(), 1);
   ClickAndReleaseAt(shape, QPointF(40, 11));  // dragged off before releasing
   EXPECT_EQ(clicked.count(), 1);
+  // From the keyboard: it takes the focus with Tab, and Space or Enter click it.
+  EXPECT_TRUE(shape.focusPolicy() & Qt::TabFocus);
+  QTest::keyClick(&shape, Qt::Key_Space);
+  QTest::keyClick(&shape, Qt::Key_Return);
+  QTest::keyClick(&shape, Qt::Key_A);
+  EXPECT_EQ(clicked.count(), 3);
 }
 
 TEST(ColourPanel, ConvertsStoredColoursBothWaysAndReportsAClick) {

@@ -59,6 +59,14 @@ TEST_P(FieldInput, ReadFieldTextTellsATypedNumberFromOneStillBeingTyped) {
       {"2.5e-3", qkLength, kMetre, Positive, Number, 0.0025},
       {"20", qkTemperature, kCelsius, Positive, Number, 293.15},
       {"-300", qkTemperature, kCelsius, Positive, OutOfRange, -26.85},
+      // Beyond the bounds every edited value keeps (0 aside): 1e9 and 1e-9 in the base unit.
+      {"1e9", qkVolume, kMetre, Positive, Number, 1e9},
+      {"1e40", qkVolume, kMetre, Positive, OutOfRange, 1e40},
+      {"1e12", qkVolume, kLitre, Positive, Number, 1e9},
+      {"1e-9", qkVolume, kMetre, Positive, Number, 1e-9},
+      {"1e-320", qkVolume, kMetre, Positive, OutOfRange, 1e-320},
+      {"-2e9", qkAngle, 0, Any, OutOfRange, -2e9},
+      {"-1e-12", qkAngle, 0, Any, OutOfRange, -1e-12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -76,19 +84,24 @@ TEST_P(FieldInput, FieldTextMessageNamesTheFieldOnlyWhenTheTextFails) {
   using enum TValueRange;
   const struct {
     TFieldTextState state;
+    double value;
     TValueRange range;
     std::string message;
   } cases[] = {
-      {NotANumber, Positive, "Rear volume: Can't convert floating point number"},
-      {NotANumber, Any, "Rear volume: Can't convert floating point number"},
-      {OutOfRange, Positive, "Rear volume: the value must be greater than 0"},
-      {OutOfRange, NonNegative, "Rear volume: the value must not be negative"},
-      {Number, Positive, ""},
-      {Incomplete, Positive, ""},
+      {NotANumber, 0.0, Positive, "Rear volume: Can't convert floating point number"},
+      {NotANumber, 0.0, Any, "Rear volume: Can't convert floating point number"},
+      {OutOfRange, -1.0, Positive, "Rear volume: the value must be greater than 0"},
+      {OutOfRange, 0.0, Positive, "Rear volume: the value must be greater than 0"},
+      {OutOfRange, -1.0, NonNegative, "Rear volume: the value must not be negative"},
+      {OutOfRange, 1e40, Positive, "Rear volume: the value is too large"},
+      {OutOfRange, -1e40, Any, "Rear volume: the value is too large"},
+      {OutOfRange, 1e-320, Positive, "Rear volume: the value is too small"},
+      {Number, 1.0, Positive, ""},
+      {Incomplete, 0.0, Positive, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EQ(FieldTextMessage({c.state, -1.0}, "Rear volume", c.range), c.message);
+    EXPECT_EQ(FieldTextMessage({c.state, c.value}, "Rear volume", c.range), c.message);
   }
   EXPECT_TRUE(sink_.Messages.empty());
 }
