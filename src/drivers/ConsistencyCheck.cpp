@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace bextor {
 namespace {
@@ -73,10 +74,18 @@ bool CheckConsistency(TDriverObject& driver) {
   return result;
 }
 
+std::vector<TFailedRelation> FailedRelations(const TDriverObject& driver) {
+  std::vector<TFailedRelation> failed;
+  for (std::size_t i = 0; i < ConsistencyLabels.size(); ++i) {
+    const double error = std::abs(driver.Data.ParErrors[i]);
+    if (!(error <= kConsistencyTolerance)) failed.push_back({std::string(ConsistencyLabels[i]), error * 100.0});
+  }
+  return failed;
+}
+
 std::vector<std::string> FailedConsistencyGroups(const TDriverObject& driver) {
   std::vector<std::string> labels;
-  for (std::size_t i = 0; i < ConsistencyLabels.size(); ++i)
-    if (std::abs(driver.Data.ParErrors[i]) > kConsistencyTolerance) labels.emplace_back(ConsistencyLabels[i]);
+  for (TFailedRelation& relation : FailedRelations(driver)) labels.push_back(std::move(relation.Label));
   return labels;
 }
 

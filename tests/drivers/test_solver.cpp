@@ -8,7 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace bextor {
 namespace {
@@ -188,6 +193,53 @@ TEST(Consistency, ExamplesAndLabels) {
   EXPECT_EQ(ConsistencyLabels[21], "SPLmaxLF, rho, Vd");
 }
 
+// How far off each failed relation is: relative to the parameter the relation checks, which
+// is not always the first of its label.
+TEST(Consistency, FailedRelationsSayHowFarOffTheCheckedParameterIs) {
+  const double qts = 1.0 / (1.0 / 4.0 + 1.0 / 0.4);
+  const struct {
+    const char* name;
+    std::function<void(TDriverData&)> enter;
+    std::vector<std::pair<std::string, double>> expected;
+  } cases[] = {
+      {"consistent Q values", [&](TDriverData& d) { d.Qts = qts; d.Qms = 4.0; d.Qes = 0.4; }, {}},
+      {"Qts typed as 0.38", [](TDriverData& d) { d.Qts = 0.38; d.Qms = 4.0; d.Qes = 0.4; },
+       {{"Qts, Qms, Qes", (0.38 - qts) / 0.38 * 100.0}}},
+      {"Mms twice what Fs and Cms give: half of it is off", [](TDriverData& d) {
+         d.Fs = 50.0;
+         d.Cms = 1e-3;
+         d.Mms = 2.0 / (std::pow(2.0 * std::numbers::pi * 50.0, 2) * 1e-3);
+       },
+       {{"fs, Mms, Cms", 50.0}}},
+      {"two failures in relation order", [](TDriverData& d) {
+         d.Hc = d.Hg = 0.01;
+         d.Xmax = 0.004;
+         d.Sd = 0.02;
+         d.Dd = 0.1;
+       },
+       {{"Sd, Dd", (0.02 - std::numbers::pi * 0.01 / 4.0) / 0.02 * 100.0}, {"Xmax, Hc, Hg", 100.0}}},
+      {"beyond the arithmetic: failed, not finite", [](TDriverData& d) { d.EBP = 1.0; d.Fs = 1e308; d.Qes = 1e-308; },
+       {{"EBP, fs, Qes", std::numeric_limits<double>::infinity()}}},
+  };
+  TEnvironment environment;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDriverObject driver{environment};
+    c.enter(driver.Data);
+    EXPECT_EQ(CheckConsistency(driver), c.expected.empty());
+    const std::vector<TFailedRelation> failed = FailedRelations(driver);
+    ASSERT_EQ(failed.size(), c.expected.size());
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < failed.size(); ++i) {
+      EXPECT_EQ(failed[i].Label, c.expected[i].first);
+      if (std::isfinite(c.expected[i].second)) EXPECT_NEAR(failed[i].ErrorPercent, c.expected[i].second, 1e-9);
+      else EXPECT_FALSE(std::isfinite(failed[i].ErrorPercent));
+      labels.push_back(failed[i].Label);
+    }
+    EXPECT_EQ(FailedConsistencyGroups(driver), labels);
+  }
+}
+
 TEST(Consistency, SolverResultsPassTheirOwnChecks) {
   TEnvironment environment;
   TDriverObject driver{environment};
@@ -203,6 +255,7 @@ TEST(Consistency, SolverResultsPassTheirOwnChecks) {
   EXPECT_GT(driver.Data.Vd, 0.0);  // from relation 37, then Xmax from Vd and Hc from Xmax
   EXPECT_GT(driver.Data.Hc, 0.0);
   EXPECT_TRUE(CheckConsistency(driver)) << testing::PrintToString(FailedConsistencyGroups(driver));
+  EXPECT_TRUE(FailedRelations(driver).empty());
 }
 
 }  // namespace
