@@ -49,21 +49,13 @@ void RunAlign(TContext& context, const TDesignOptions& options) {
   const int type = BoxTypeByName(options.Box);
   if (type > btBandpass4) throw EUsageError("--box: alignments exist for closed, vented and bandpass4 only");
   const auto driver = WizardDriver(context, options);
-  std::vector<std::string> list;
-  const int preselected = FillAlignments(type, *driver, list);
-  if (list.empty()) throw EBextorError(options.Driver + ": no alignment is offered for this driver and box");
+  const TAlignmentChoices choices = AlignmentChoices(type, *driver);
+  if (!choices.Reason.empty()) throw EBextorError(options.Driver + ": " + choices.Reason);
   std::string text;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    TBox box(context.Settings.Environment);
-    box.BType = type;
-    box.Qar = box.Qaf = box.Qpr = box.Qpf = box.Qiclfr = 100.0;
-    box.Qlr = box.Qlf = 10.0;
-    if (type == btClosed) ApplyClosedAlignment(list[i], *driver, box);
-    if (type == btVented) ApplyVentedAlignment(list[i], *driver, box);
-    if (type == btBandpass4) ApplyBandpassAlignment(list[i], *driver, box);
-    if (const auto problem = AlignmentResultProblem(list[i], box); !problem.empty())
-      throw EBextorError(options.Driver + ": " + problem);
-    text += (static_cast<int>(i) == preselected ? "*" : " ") + list[i] + "\tVr=" + Number(box.Vr);
+  for (std::size_t i = 0; i < choices.Entries.size(); ++i) {
+    const std::string& entry = choices.Entries[i];
+    const TBox box = AlignedBox(type, entry, *driver);
+    text += (static_cast<int>(i) == choices.Preselected ? "*" : " ") + entry + "\tVr=" + Number(box.Vr);
     text += type == btBandpass4 ? "\tVf=" + Number(box.Vf) + "\tFf=" + Number(box.Ff) + "\n" : "\tFr=" + Number(box.Fr) + "\n";
   }
   WriteStandardOutput(text);
@@ -81,11 +73,10 @@ void RunNew(TContext& context, const TDesignOptions& options) {
   if (!context.Manager.ValidateProjectName(options.Name, message)) throw EBextorError("--name: " + message);
   const auto driver = WizardDriver(context, options);
   choices.DriverCount = std::to_string(driver->Sim.SimNd);
-  std::vector<std::string> list;
-  const int preselected = FillAlignments(choices.BoxType, *driver, list);
+  const TAlignmentChoices alignments = AlignmentChoices(choices.BoxType, *driver);
+  const std::vector<std::string>& list = alignments.Entries;
   if (options.Alignment.empty()) {
-    if (list.empty()) throw EBextorError("no alignment is offered for this driver and box");
-    choices.Alignment = list[static_cast<std::size_t>(preselected)];
+    choices.Alignment = list[static_cast<std::size_t>(alignments.Preselected)];
   } else if (std::find(list.begin(), list.end(), options.Alignment) == list.end()) {
     throw EBextorError("--alignment: '" + options.Alignment + "' is not offered here (see bextor-cli align)");
   } else {

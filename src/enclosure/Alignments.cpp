@@ -169,6 +169,15 @@ void ApplyVentedAlignment(const std::string& text, const TDriverObject& driver, 
   box.Fr = Fr;
 }
 
+void ApplyAlignment(int box_type, const std::string& text, const TDriverObject& driver, TBox& box) {
+  switch (box_type) {
+    case btClosed: ApplyClosedAlignment(text, driver, box); break;
+    case btVented: ApplyVentedAlignment(text, driver, box); break;
+    case btBandpass4: ApplyBandpassAlignment(text, driver, box); break;
+    default: break;
+  }
+}
+
 std::string AlignmentDriverProblem(const TDriverObject& driver) {
   const TDriverData& d = driver.Data;
   if (!Usable(d.Fs)) return "the driver has no Fs";

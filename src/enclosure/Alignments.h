@@ -25,6 +25,10 @@ void ApplyBandpassAlignment(const std::string& text, const TDriverObject& driver
 int FillVentedAlignments(std::vector<std::string>& list, const TDriverObject& driver);
 void ApplyVentedAlignment(const std::string& text, const TDriverObject& driver, TBox& box);
 
+// The Apply operation of `box_type` (closed, vented or 4th-order bandpass); a box of
+// another type is left as it was.
+void ApplyAlignment(int box_type, const std::string& text, const TDriverObject& driver, TBox& box);
+
 // What the driver lacks for the alignments: "the driver has no Fs", "... no Qts" or "... no
 // Vas" (the first missing, in this order); empty when it has all three. A value that is 0,
 // negative or not finite counts as missing; Qes and Qms together stand in for Qts.

@@ -32,6 +32,40 @@ constexpr TTypeDefaults kTypeDefaults[] = {
     {0.02, 0.03, 25.0, 35.0, 0x00CF00}, // ABC: green
 };
 
+bool Usable(double value) { return value > 0.0 && std::isfinite(value); }
+
+// The loss factors of a new box; the alignments are sized with them.
+void SetWizardLosses(TBox& box) {
+  box.Qpr = box.Qar = 100.0;
+  box.Qlr = 10.0;
+  box.Qpf = box.Qaf = 100.0;
+  box.Qlf = 10.0;
+  box.Qiclfr = 100.0;
+}
+
+TAlignmentChoices NoAlignment(std::string reason) { return {{kNoAlignment}, 0, std::move(reason)}; }
+
+// Whether the driver misses a value every alignment starts from, in its data or (after the
+// preparation) among its working values.
+bool LacksAlignmentValues(const TDriverObject& driver) {
+  const TDriverSimulation& s = driver.Sim;
+  return !AlignmentDriverProblem(driver).empty() || !Usable(s.FsT) || !Usable(s.QtsT) || !Usable(s.VasT);
+}
+
+// Whether alignment `text` gives a new box of `box_type` a finite value above 0 for every
+// volume and tuning it sets.
+bool GivesUsableBox(int box_type, const std::string& text, const TDriverObject& driver) {
+  return AlignmentResultProblem(text, AlignedBox(box_type, text, driver)).empty();
+}
+
+const char* AlignmentKind(int box_type) {
+  switch (box_type) {
+    case btClosed: return "closed-box";
+    case btVented: return "vented-box";
+    default: return "4th-order bandpass";
+  }
+}
+
 }  // namespace
 
 double ComputeEBP(const TDriverObject& driver) {
@@ -59,13 +93,39 @@ void PrepareWizardDriver(TDriverObject& driver, const TEnvironment& environment)
   PrepareDriverModel(driver);
 }
 
-int FillAlignments(int box_type, const TDriverObject& driver, std::vector<std::string>& list) {
+TAlignmentChoices AlignmentChoices(int box_type, const TDriverObject& driver) {
+  std::vector<std::string> offered;
+  int proposed = 0;
   switch (box_type) {
-    case btClosed: return FillClosedAlignments(list, driver);
-    case btVented: return FillVentedAlignments(list, driver);
-    case btBandpass4: return FillBandpassAlignments(list, driver);
-    default: list = {kNoAlignment}; return 0;
+    case btClosed: proposed = FillClosedAlignments(offered, driver); break;
+    case btVented: proposed = FillVentedAlignments(offered, driver); break;
+    case btBandpass4: proposed = FillBandpassAlignments(offered, driver); break;
+    default: return NoAlignment("Current version of Bextor can't calculate alignments for chosen box-type");
   }
+  if (LacksAlignmentValues(driver)) return NoAlignment("This driver lacks Fs, Qts or Vas");
+  TAlignmentChoices choices;
+  for (std::size_t i = 0; i < offered.size(); ++i) {
+    if (!GivesUsableBox(box_type, offered[i], driver)) continue;
+    if (static_cast<int>(i) == proposed) choices.Preselected = static_cast<int>(choices.Entries.size());
+    choices.Entries.push_back(offered[i]);
+  }
+  if (choices.Entries.empty())
+    return NoAlignment("No " + std::string(AlignmentKind(box_type)) + " alignment suits Qts = " + FixedText(driver.Sim.QtsT, 2));
+  return choices;
+}
+
+TBox AlignedBox(int box_type, const std::string& text, const TDriverObject& driver) {
+  TBox box{TEnvironment()};
+  box.BType = box_type;
+  SetWizardLosses(box);
+  ApplyAlignment(box_type, text, driver, box);
+  return box;
+}
+
+int FillAlignments(int box_type, const TDriverObject& driver, std::vector<std::string>& list) {
+  TAlignmentChoices choices = AlignmentChoices(box_type, driver);
+  list = std::move(choices.Entries);
+  return choices.Preselected;
 }
 
 TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver, const TNewProjectChoices& choices) {
@@ -84,11 +144,7 @@ TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver
   project->Options = TSimulatorOptions();
   box.alfaVC = driver.Data.alfaVC > 0.0 ? driver.Data.alfaVC : kDefaultAlfaVC;
   box.dTVC = 0.0;
-  box.Qpr = box.Qar = 100.0;
-  box.Qlr = 10.0;
-  box.Qpf = box.Qaf = 100.0;
-  box.Qlf = 10.0;
-  box.Qiclfr = 100.0;
+  SetWizardLosses(box);
   box.theta = 0.0;
   box.Isobarik = choices.Isobarik;
   box.PassiveRadiator.Assign(choices.PassiveRadiator);
@@ -108,9 +164,9 @@ TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver
 
   const TTypeDefaults& defaults = kTypeDefaults[box.BType];
   switch (box.BType) {
-    case btClosed: ApplyClosedAlignment(choices.Alignment, own, box); break;
-    case btVented: ApplyVentedAlignment(choices.Alignment, own, box); break;
-    case btBandpass4: ApplyBandpassAlignment(choices.Alignment, own, box); break;
+    case btClosed:
+    case btVented:
+    case btBandpass4: ApplyAlignment(box.BType, choices.Alignment, own, box); break;
     default:
       box.Vf = defaults.Vf;
       box.Vr = defaults.Vr;

@@ -3,6 +3,7 @@
 // driver's efficiency-bandwidth product and the box type it suggests, the alignment list of
 // a box type, and the building of the new project.
 
+#include "enclosure/Box.h"
 #include "enclosure/PassiveRadiator.h"
 
 #include <string>
@@ -29,8 +30,22 @@ int SuggestBoxType(double ebp);
 // `environment`.
 void PrepareWizardDriver(TDriverObject& driver, const TEnvironment& environment);
 
-// The alignments offered for a box type and the position to preselect; the types without
-// alignments offer "<None available>".
+// The alignments the wizard offers for a box type and a driver prepared for the new project:
+// only those that give every volume and tuning they set a finite value above 0. When none
+// is left (a driver without Fs, Qts or Vas, a Qts no alignment suits, a type without
+// alignments) the list holds "<None available>" alone and Reason tells the user why.
+struct TAlignmentChoices {
+  std::vector<std::string> Entries;
+  int Preselected = 0;  // the proposed alignment's position, or 0 when it is not offered
+  std::string Reason;   // empty while alignments are offered
+};
+TAlignmentChoices AlignmentChoices(int box_type, const TDriverObject& driver);
+
+// A new box of `box_type` with the wizard's loss factors, sized by alignment `text` (a box
+// type without alignments keeps its volumes and tunings at 0).
+TBox AlignedBox(int box_type, const std::string& text, const TDriverObject& driver);
+
+// AlignmentChoices' entries into `list`; the position to preselect.
 int FillAlignments(int box_type, const TDriverObject& driver, std::vector<std::string>& list);
 
 struct TNewProjectChoices {

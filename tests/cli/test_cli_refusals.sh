@@ -40,6 +40,7 @@ awk '/^\[Driver\]/{skip=1; next} /^\[/{skip=0} !skip' P.bpr >nodriver.bpr
 grep -av -e '^Re=' -e '^BL=' -e '^Qes=' P.bpr >noimpedance.bpr
 sed 's/^Count=.*/Count=1\r\nfilter0type=0\r\nfilter0params=0;1;1000;1.0E+002;7.07E-001\r/' P.bpr >filter.bpr
 printf '[Driver]\r\nQts=0.4\r\nVas=0.05\r\n' >nofs.bdr
+printf '[Driver]\r\nFs=30\r\nQts=1.62\r\nVas=0.1\r\n' >q162.bdr
 : >empty.bdr
 printf 'just some notes\n' >text.bdr
 printf '\xff\xfe[\0D\0r\0i\0v\0e\0r\0]\0\r\0\n\0' >utf16.bdr
@@ -187,6 +188,8 @@ row "new: a passive radiator still to be filled in is saved with a warning" 0 \
   "$cli" new "$drivers/sample_w250.bdr" --box pr --name R -o pr.bpr
 row "a filter its guard rejects is a load warning" 0 "warning: filter.bpr: filter 1" none "$cli" curve filter.bpr --type 1
 row "align: a driver without Fs" 1 "error: nofs.bdr: the driver has no Fs" none "$cli" align nofs.bdr --box vented
+row "align: a Qts no closed-box alignment suits" 1 "error: q162.bdr: No closed-box alignment suits Qts = 1.62" none \
+  "$cli" align q162.bdr --box closed
 row "new: a driver without Fs" 1 "error: nofs.bdr: the driver has no Fs" absent:out.bpr \
   "$cli" new nofs.bdr --box closed --name Q -o out.bpr
 

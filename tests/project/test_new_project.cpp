@@ -31,6 +31,69 @@ TEST(NewProject, EfficiencyBandwidthProductSuggestsTheBox) {
   EXPECT_EQ(ComputeEBP(driver), 0.0);
 }
 
+// A driver with only the three values the alignments start from, prepared as the wizard does.
+TDriverObject WizardDriverWith(double Fs, double Qts, double Vas) {
+  TDriverObject driver{TEnvironment()};
+  driver.Data.Fs = Fs;
+  driver.Data.Qts = Qts;
+  driver.Data.Vas = Vas;
+  PrepareWizardDriver(driver, TEnvironment());
+  return driver;
+}
+
+TEST(NewProject, AlignmentsOfferedOnlyWhereEveryValueIsUsable) {
+  const std::string lacks = "This driver lacks Fs, Qts or Vas";
+  const std::string none = kNoAlignment;
+  const struct {
+    int box_type;
+    double Fs, Qts, Vas;
+    std::vector<std::string> entries;  // one entry: the list; more: its first and last
+    std::size_t count;
+    int preselected;
+    std::string reason;
+  } cases[] = {
+      {btClosed, 30.0, 0.35, 0.1, {"0.500 Critically damped", "1.500 Equal ripple response"}, 9, 2, ""},
+      {btClosed, 30.0, 1.45, 0.1, {"1.500 Equal ripple response"}, 1, 0, ""},
+      {btClosed, 30.0, 1.62, 0.1, {none}, 1, 0, "No closed-box alignment suits Qts = 1.62"},
+      {btBandpass4, 30.0, 1.4, 0.1, {none}, 1, 0, "No 4th-order bandpass alignment suits Qts = 1.40"},
+      {btVented, 30.0, 0.3, 0.1, {"QB3 Quasi-butterworth", "EBS6 extended bass shelf -6 dB"}, 5, 1, ""},
+      // Qts 5: the proposed C4 tunes to 0 Hz, so it goes and the first entry is preselected.
+      {btVented, 30.0, 5.0, 0.1, {"QB3 Quasi-butterworth", "EBS6 extended bass shelf -6 dB"}, 4, 0, ""},
+      {btVented, 30.0, 5.0, 1e6, {"QB3 Quasi-butterworth", "EBS6 extended bass shelf -6 dB"}, 4, 0, ""},
+      {btVented, 0.0, 0.3, 0.1, {none}, 1, 0, lacks},
+      {btClosed, 30.0, 0.0, 0.1, {none}, 1, 0, lacks},
+      {btBandpass4, 30.0, 0.3, 0.0, {none}, 1, 0, lacks},
+      {btClosed, 0.0, 0.0, 0.0, {none}, 1, 0, lacks},
+      {btBandpass6, 30.0, 0.3, 0.1, {none}, 1, 0, "Current version of Bextor can't calculate alignments for chosen box-type"},
+      {btPassiveRadiator, 30.0, 0.3, 0.1, {none}, 1, 0, "Current version of Bextor can't calculate alignments for chosen box-type"},
+      {btABC, 0.0, 0.0, 0.0, {none}, 1, 0, "Current version of Bextor can't calculate alignments for chosen box-type"},
+  };
+  for (const auto& c : cases) {
+    const TDriverObject driver = WizardDriverWith(c.Fs, c.Qts, c.Vas);
+    const TAlignmentChoices choices = AlignmentChoices(c.box_type, driver);
+    const std::string where = std::to_string(c.box_type) + " Qts " + std::to_string(c.Qts) + " Vas " + std::to_string(c.Vas);
+    ASSERT_EQ(choices.Entries.size(), c.count) << where;
+    EXPECT_EQ(choices.Entries.front(), c.entries.front()) << where;
+    EXPECT_EQ(choices.Entries.back(), c.entries.back()) << where;
+    EXPECT_EQ(choices.Preselected, c.preselected) << where;
+    EXPECT_EQ(choices.Reason, c.reason) << where;
+    for (const std::string& entry : choices.Entries) {
+      if (entry == none) continue;
+      const TBox box = AlignedBox(c.box_type, entry, driver);
+      EXPECT_EQ(AlignmentResultProblem(entry, box), "") << where;
+    }
+    std::vector<std::string> list;
+    EXPECT_EQ(FillAlignments(c.box_type, driver, list), c.preselected) << where;
+    EXPECT_EQ(list, choices.Entries) << where;
+  }
+}
+
+TEST(NewProject, NoAlignmentReasonWritesTheQtsWithTheLocalesSeparator) {
+  test::TDecimalSeparatorScope comma(',');
+  EXPECT_EQ(AlignmentChoices(btClosed, WizardDriverWith(30.0, 1.62, 0.1)).Reason,
+            "No closed-box alignment suits Qts = 1,62");
+}
+
 class FinishNewProjectTest : public ::testing::Test {
 protected:
   TDriverObject WizardDriver() {
