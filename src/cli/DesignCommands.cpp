@@ -82,6 +82,8 @@ void RunNew(TContext& context, const TDesignOptions& options) {
   } else {
     choices.Alignment = options.Alignment;
   }
+  if (choices.BoxType <= btBandpass4 && !alignments.Reason.empty())
+    std::cerr << "warning: " << options.Driver << ": " << alignments.Reason << "; the box starts from fixed values\n";
   TProject* project = FinishNewProject(context.Manager, *driver, choices);
   // The wizard leaves some values to the user (a passive radiator's data, an ABC box's
   // intra-chamber port): the project is saved, with what still keeps it from simulating.

@@ -10,6 +10,7 @@
 #include "common/AirProperties.h"
 #include "drivers/DriverModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bextor {
@@ -22,11 +23,13 @@ struct TTypeDefaults {
   std::int32_t Color;  // 0x00BBGGRR
 };
 
-// Chamber values of the types without alignments, and every type's curve colour.
+// Starting chamber values where no alignment sizes the box (closed and vented boxes take
+// the driver's Fs as Fr when it has one), and every type's curve colour. Each type sets
+// the volumes and tunings its alignments would set.
 constexpr TTypeDefaults kTypeDefaults[] = {
-    {0.0, 0.0, 0.0, 0.0, 0xFF1F1F},     // closed: blue
-    {0.0, 0.0, 0.0, 0.0, 0x14AF14},     // vented: green
-    {0.0, 0.0, 0.0, 0.0, 0x1F1FFF},     // 4th-order bandpass: red
+    {0.0, 0.05, 0.0, 35.0, 0xFF1F1F},   // closed: blue
+    {0.0, 0.05, 0.0, 35.0, 0x14AF14},   // vented: green
+    {0.02, 0.03, 25.0, 0.0, 0x1F1FFF},  // 4th-order bandpass: red
     {0.02, 0.03, 25.0, 35.0, 0xCFCF00}, // 6th-order bandpass: cyan
     {0.0, 0.05, 0.0, 0.0, 0x00CFCF},    // passive radiator: yellow
     {0.02, 0.03, 25.0, 35.0, 0x00CF00}, // ABC: green
@@ -64,6 +67,25 @@ const char* AlignmentKind(int box_type) {
     case btVented: return "vented-box";
     default: return "4th-order bandpass";
   }
+}
+
+// The chamber values of a new box: the chosen alignment when the driver can use it, else
+// the type's starting values, which the user tunes in the editing frame.
+void SetChamberValues(TBox& box, const TDriverObject& driver, const std::string& alignment) {
+  const std::vector<std::string> usable = AlignmentChoices(box.BType, driver).Entries;
+  if (alignment != kNoAlignment && std::ranges::find(usable, alignment) != usable.end()) {
+    ApplyAlignment(box.BType, alignment, driver, box);
+    return;
+  }
+  const TTypeDefaults& start = kTypeDefaults[box.BType];
+  box.Vf = start.Vf;
+  box.Vr = start.Vr;
+  box.Ff = start.Ff;
+  box.Fr = start.Fr;
+  if ((box.BType == btClosed || box.BType == btVented) && Usable(driver.Data.Fs)) box.Fr = driver.Data.Fs;
+  const TBoxTypeInfo& type = BoxTypeInfo(box.BType);
+  if (type.PassiveRadiator) box.Npr = 1;
+  if (type.IntraVent) box.IntraVent.len = 0.05;
 }
 
 }  // namespace
@@ -162,21 +184,8 @@ TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver
   own.Sim.SimIsobarik = box.Isobarik;
   PrepareDriverModel(own);
 
-  const TTypeDefaults& defaults = kTypeDefaults[box.BType];
-  switch (box.BType) {
-    case btClosed:
-    case btVented:
-    case btBandpass4: ApplyAlignment(box.BType, choices.Alignment, own, box); break;
-    default:
-      box.Vf = defaults.Vf;
-      box.Vr = defaults.Vr;
-      box.Ff = defaults.Ff;
-      box.Fr = defaults.Fr;
-      const TBoxTypeInfo& type = BoxTypeInfo(box.BType);
-      if (type.PassiveRadiator) box.Npr = 1;
-      if (type.IntraVent) box.IntraVent.len = 0.05;
-  }
-  project->Color = defaults.Color;
+  SetChamberValues(box, own, choices.Alignment);
+  project->Color = kTypeDefaults[box.BType].Color;
   project->SetModified(true);
   return project;
 }

@@ -53,14 +53,17 @@ struct TNewProjectChoices {
   bool Isobarik = false;
   std::string DriverCount = "1";  // as typed; must be a whole number
   TPassiveRadiator PassiveRadiator;
-  std::string Alignment;          // an entry of FillAlignments' list
+  std::string Alignment;          // an entry of AlignmentChoices' list
   std::string Name;
   std::string Description;
   std::string Creator;
 };
 
 // Adds the new project to the manager (it becomes active) with a copy of `driver` and the
-// choices; every value the wizard does not ask takes its default. A driver count that is
+// choices; every value the wizard does not ask takes its default. A closed, vented or 4th-
+// order bandpass box is sized by the chosen alignment when AlignmentChoices offers it for
+// the project's driver, else it starts from fixed values (closed and vented: Vr 0.05 m³,
+// Fr the driver's Fs or 35 Hz; bandpass: Vf 0.02 m³, Vr 0.03 m³, Ff 25 Hz). A driver count that is
 // not a whole number of at least 1 shows "Something went wrong when trying to start new
 // design!" and uses 1. The project starts modified.
 TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver, const TNewProjectChoices& choices);

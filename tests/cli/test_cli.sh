@@ -54,6 +54,11 @@ check "an alignment that is not offered is an error" test $? -ne 0 -a ! -e "$hom
 "$cli" new "$drivers/sample_w250.bdr" --box closed --name "a/b" -o "$home/x.bpr" 2>/dev/null
 check "a name with a slash is refused" test $? -ne 0 -a ! -e "$home/x.bpr"
 
+printf '[Driver]\r\nFs=30\r\nQts=1.62\r\nVas=0.1\r\n' > "$home/q162.bdr"
+out=$("$cli" new "$home/q162.bdr" --box closed --name Q -o "$home/q162.bpr" 2>&1)
+check "new without a usable alignment says why" grep -q "q162.bdr: No closed-box alignment suits Qts = 1.62" <<<"$out"
+check "... and starts the box from fixed values" grep -q $'^Vr=0.05\r$' "$home/q162.bpr"
+
 csv=$("$cli" curve "$home/sub.bpr" --type 2 --points 5 --from 20 --to 200)
 check "csv has its header lines" test "$(head -4 <<<"$csv" | tr -d '\r')" = "$(printf '# plot: SPL\n# unit: dB\n# project: sub\nfrequency_hz,value')"
 check "csv has one row per point" test "$(grep -c '^[0-9]' <<<"$csv")" -eq 5

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace bextor {
 namespace {
 
@@ -167,6 +169,45 @@ TEST_F(FinishNewProjectTest, TypesWithoutAlignmentsTakeFixedValues) {
   EXPECT_EQ(pr->Box.PassiveRadiator.Vas, 0.03);
   EXPECT_TRUE(pr->Box.Isobarik);
   EXPECT_EQ(pr->Color, 0x00CFCF);
+}
+
+TEST_F(FinishNewProjectTest, WithoutAUsableAlignmentTheBoxStartsFromFixedValues) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    int box_type;
+    double Fs, Qts, Vas;
+    const char* alignment;
+    double Vf, Vr, Ff, Fr;
+  } cases[] = {
+      {btClosed, 30.0, 1.62, 0.1, kNoAlignment, 0.0, 0.05, 0.0, 30.0},
+      {btClosed, 30.0, 0.35, 0.1, "no such alignment", 0.0, 0.05, 0.0, 30.0},
+      {btClosed, nan, 0.35, 0.1, kNoAlignment, 0.0, 0.05, 0.0, 35.0},
+      {btClosed, 30.0, 0.35, 0.1, "", 0.0, 0.05, 0.0, 30.0},
+      {btVented, 0.0, 0.0, 0.0, kNoAlignment, 0.0, 0.05, 0.0, 35.0},
+      {btVented, -30.0, 0.3, 0.1, "QB3 Quasi-butterworth", 0.0, 0.05, 0.0, 35.0},
+      {btVented, 30.0, 5.0, 0.1, "C4/SC4 (Sub-)Chebyshev", 0.0, 0.05, 0.0, 30.0},  // tunes to 0 Hz
+      {btVented, 30.0, 0.3, 0.0, "QB3 Quasi-butterworth", 0.0, 0.05, 0.0, 30.0},
+      {btBandpass4, 30.0, 1.4, 0.1, kNoAlignment, 0.02, 0.03, 25.0, 0.0},
+      {btBandpass4, 30.0, 1.2, 0.1, "0.00 dB passband ripple, 0 dB passband gain", 0.02, 0.03, 25.0, 0.0},
+      {btBandpass4, 30.0, 1.0, 0.1, "0.00 dB passband ripple, 0 dB passband gain", 0.02, 0.03, 25.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    TNewProjectChoices choices;
+    choices.BoxType = c.box_type;
+    choices.Alignment = c.alignment;
+    const TBox& box = FinishNewProject(manager_, WizardDriverWith(c.Fs, c.Qts, c.Vas), choices)->Box;
+    const std::string where = std::to_string(c.box_type) + " " + c.alignment;
+    EXPECT_EQ(box.Vf, c.Vf) << where;
+    EXPECT_EQ(box.Vr, c.Vr) << where;
+    EXPECT_EQ(box.Ff, c.Ff) << where;
+    EXPECT_EQ(box.Fr, c.Fr) << where;
+  }
+  // An alignment the driver can use sizes the box.
+  TNewProjectChoices choices;
+  choices.Alignment = "0.900 Equal ripple response";
+  const TProject* project = FinishNewProject(manager_, WizardDriverWith(30.0, 0.3, 0.1), choices);
+  EXPECT_EQ(project->Box.Vr, AlignedBox(btClosed, choices.Alignment, project->Driver).Vr);
+  EXPECT_NE(project->Box.Vr, 0.05);
 }
 
 TEST_F(FinishNewProjectTest, ADriverCountThatIsNoWholeNumberIsReported) {
