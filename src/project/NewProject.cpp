@@ -151,7 +151,8 @@ int FillAlignments(int box_type, const TDriverObject& driver, std::vector<std::s
 }
 
 TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver, const TNewProjectChoices& choices) {
-  TProject* project = manager.AddProject();
+  // Built off the list, so that a failure in any step leaves no half-built project there.
+  std::unique_ptr<TProject> project = manager.CreateProject();
   project->ProjectInfo.CreateDate = project->ProjectInfo.ModifyDate = Now();
   project->ProjectInfo.Creator = choices.Creator;
   project->Name = choices.Name;
@@ -186,8 +187,9 @@ TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver
 
   SetChamberValues(box, own, choices.Alignment);
   project->Color = kTypeDefaults[box.BType].Color;
-  project->SetModified(true);
-  return project;
+  TProject* added = manager.AdoptProject(std::move(project));
+  added->SetModified(true);
+  return added;
 }
 
 }  // namespace bextor

@@ -59,8 +59,9 @@ struct TNewProjectChoices {
   std::string Creator;
 };
 
-// Adds the new project to the manager (it becomes active) with a copy of `driver` and the
-// choices; every value the wizard does not ask takes its default. A closed, vented or 4th-
+// Builds the new project with a copy of `driver` and the choices, and adds it to the
+// manager (it becomes active) only when it is complete: a failing step leaves the list as it
+// was. Every value the wizard does not ask takes its default. A closed, vented or 4th-
 // order bandpass box is sized by the chosen alignment when AlignmentChoices offers it for
 // the project's driver, else it starts from fixed values (closed and vented: Vr 0.05 m³,
 // Fr the driver's Fs or 35 Hz; bandpass: Vf 0.02 m³, Vr 0.03 m³, Ff 25 Hz). A driver count that is

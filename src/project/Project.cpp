@@ -90,8 +90,14 @@ void TProjectManager::SetActiveProjectIndex(int index) {
   if (index >= 0 && index < Count()) FActiveIndex = index;
 }
 
-TProject* TProjectManager::AddProject() {
-  FProjects.push_back(std::make_unique<TProject>(this, FSettings.Environment));
+TProject* TProjectManager::AddProject() { return AdoptProject(CreateProject()); }
+
+std::unique_ptr<TProject> TProjectManager::CreateProject() {
+  return std::make_unique<TProject>(this, FSettings.Environment);
+}
+
+TProject* TProjectManager::AdoptProject(std::unique_ptr<TProject> project) {
+  FProjects.push_back(std::move(project));
   FActiveIndex = Count() - 1;
   return FProjects.back().get();
 }

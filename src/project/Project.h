@@ -116,6 +116,11 @@ public:
 
   // A new project owned by the manager, appended and made active.
   TProject* AddProject();
+  // A new project with this manager as its owner and the settings' air, not yet in the list:
+  // what is built off the list and added only when complete.
+  std::unique_ptr<TProject> CreateProject();
+  // Appends a project made by CreateProject and makes it active.
+  TProject* AdoptProject(std::unique_ptr<TProject> project);
   // Frees the project; the active index then points at the project that followed it, or
   // the one before when it was the last, or −1 when none is left.
   void RemoveProject(const TProject* project);

@@ -1,6 +1,7 @@
 #include "project/NewProject.h"
 
 #include "project/Project.h"
+#include "common/MessageSink.h"
 #include "enclosure/Alignments.h"
 #include "settings/Settings.h"
 #include "support/DriverFixtures.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
 namespace bextor {
 namespace {
@@ -208,6 +210,38 @@ TEST_F(FinishNewProjectTest, WithoutAUsableAlignmentTheBoxStartsFromFixedValues)
   const TProject* project = FinishNewProject(manager_, WizardDriverWith(30.0, 0.3, 0.1), choices);
   EXPECT_EQ(project->Box.Vr, AlignedBox(btClosed, choices.Alignment, project->Driver).Vr);
   EXPECT_NE(project->Box.Vr, 0.05);
+}
+
+// A message box whose showing fails (out of memory, say): the step that shows it throws.
+class TFailingSink : public TMessageSink {
+public:
+  TFailingSink() { SetMessageSink(this); }
+  ~TFailingSink() override { SetMessageSink(nullptr); }
+  void ShowMessage(const std::string&) override { throw std::runtime_error("no message box"); }
+};
+
+TEST_F(FinishNewProjectTest, AFailingStepLeavesNoHalfBuiltProject) {
+  TProject* before = manager_.AddProject();
+  TFailingSink sink;
+  int changes = 0;
+  manager_.OnChange = [&] { ++changes; };
+  TNewProjectChoices choices;
+  choices.DriverCount = "two";  // shows a message, which fails
+  EXPECT_THROW(FinishNewProject(manager_, WizardDriver(), choices), std::runtime_error);
+  EXPECT_EQ(manager_.Count(), 1);
+  EXPECT_EQ(manager_.ActiveProject(), before);
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(FinishNewProjectTest, ANewProjectIsInTheListWhenTheManagerHearsOfIt) {
+  int count_when_told = 0;
+  manager_.OnChange = [&] { count_when_told = manager_.Count(); };
+  TNewProjectChoices choices;
+  choices.Alignment = "0.707 Max flat amplitude response";
+  const TProject* project = FinishNewProject(manager_, WizardDriver(), choices);
+  EXPECT_EQ(count_when_told, 1);
+  EXPECT_TRUE(manager_.Changed());
+  EXPECT_EQ(project->Owner(), &manager_);
 }
 
 TEST_F(FinishNewProjectTest, ADriverCountThatIsNoWholeNumberIsReported) {

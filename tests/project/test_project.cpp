@@ -128,6 +128,20 @@ TEST_F(ProjectManager, ActiveIndexFollowsAddingAndRemoving) {
   EXPECT_EQ(manager_.Count(), 0);
 }
 
+TEST_F(ProjectManager, AProjectBuiltOffTheListJoinsItWhenAdopted) {
+  TProject* first = manager_.AddProject();
+  std::unique_ptr<TProject> built = manager_.CreateProject();
+  EXPECT_EQ(built->Owner(), &manager_);
+  EXPECT_EQ(&built->Environment(), &settings_.Environment);
+  EXPECT_EQ(built->Driver.Signal(), &built->Signal);
+  EXPECT_EQ(manager_.Count(), 1);  // not in the list while it is built
+  EXPECT_EQ(manager_.ActiveProject(), first);
+  TProject* adopted = manager_.AdoptProject(std::move(built));
+  EXPECT_EQ(manager_.Count(), 2);
+  EXPECT_EQ(manager_.ActiveProject(), adopted);
+  EXPECT_EQ(manager_.IndexOf(adopted), 1);
+}
+
 TEST_F(ProjectManager, ModifiedFlagsNotifyOncePerChange) {
   int changes = 0;
   manager_.OnChange = [&] { ++changes; };
