@@ -17,6 +17,8 @@ namespace bextor {
 namespace {
 
 constexpr double kDefaultAlfaVC = 0.0039;  // 1/K, copper
+constexpr double kGaugeFullEBP = 110.0;     // Hz, the EBP that fills the gauge
+constexpr std::uint32_t kGaugeBlue = 0x0000AF;
 
 struct TTypeDefaults {
   double Vf, Vr, Ff, Fr;
@@ -103,6 +105,21 @@ double ComputeEBP(const TDriverObject& driver) {
 }
 
 int SuggestBoxType(double ebp) { return ebp >= kVentedEBP ? btVented : btClosed; }
+
+std::vector<std::uint32_t> EbpGaugeRows(double ebp, int height) {
+  std::vector<std::uint32_t> rows;
+  if (!Usable(ebp) || height <= 0) return rows;
+  const double top = std::min(ebp, kGaugeFullEBP) / (kGaugeFullEBP / height);  // the bar's top row above the bottom
+  rows.reserve(static_cast<std::size_t>(height));
+  for (int i = 1; i <= height; ++i) {
+    const int t = height - i;  // rows above the bottom one
+    const auto green = static_cast<std::uint32_t>(std::nearbyint(t * 255.0 / height));
+    rows.push_back(t > top ? 0u : kGaugeBlue | green << 8);
+  }
+  return rows;
+}
+
+std::string EbpLabelText(double ebp) { return "EBP = " + (Usable(ebp) ? FixedText(ebp, 1) : std::string("N/A")); }
 
 void PrepareWizardDriver(TDriverObject& driver, const TEnvironment& environment) {
   TDriverSimulation& s = driver.Sim;

@@ -6,6 +6,7 @@
 #include "enclosure/Box.h"
 #include "enclosure/PassiveRadiator.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ constexpr double kVentedEBP = 55.0;  // from this EBP on, a vented box is sugges
 double ComputeEBP(const TDriverObject& driver);
 // 1 (vented) for an EBP of 55 Hz and more, else 0 (closed).
 int SuggestBoxType(double ebp);
+
+// The EBP gauge, top row first, as 0x00RRGGBB: a bar from the bottom that fills ebp/110 of
+// the height (all of it from 110 on), blue 175 with green growing from 0 at the bottom to
+// about 255 at the top, black above it. Empty (nothing drawn) for an EBP that is not above
+// 0 or not finite.
+std::vector<std::uint32_t> EbpGaugeRows(double ebp, int height);
+// "EBP = 80.0" (one decimal, the locale's separator); "EBP = N/A" without an EBP.
+std::string EbpLabelText(double ebp);
 
 // Prepares a driver on its own for simulation as the wizard shows it: 0.1 Ω series
 // resistance, no added mass, no coil heating, alfaVC 0.0039 when missing, the air of

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -33,6 +35,52 @@ TEST(NewProject, EfficiencyBandwidthProductSuggestsTheBox) {
   EXPECT_EQ(ComputeEBP(driver), 0.0);
   driver.Data.Fs = 0.0;
   EXPECT_EQ(ComputeEBP(driver), 0.0);
+}
+
+TEST(NewProject, EbpGaugeRowsFillTheBarFromTheBottom) {
+  constexpr std::uint32_t black = 0;
+  const struct {
+    double ebp;
+    int height;
+    int coloured;  // rows of the bar, counted from the bottom
+  } cases[] = {
+      {80.0, 55, 41},   // up to 40 rows above the bottom: 80/110 of 55
+      {80.0, 110, 81},
+      {55.0, 110, 56},
+      {110.0, 50, 50},  // full
+      {500.0, 50, 50},  // above 110: still full
+      {0.5, 110, 1},    // the bottom row alone
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::uint32_t> rows = EbpGaugeRows(c.ebp, c.height);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.height)) << c.ebp;
+    const auto first_coloured = static_cast<std::size_t>(c.height - c.coloured);
+    for (std::size_t row = 0; row < first_coloured; ++row) EXPECT_EQ(rows[row], black) << c.ebp << " row " << row;
+    EXPECT_EQ(rows.back(), 0x0000AFu) << c.ebp;  // blue 175, no green at the bottom
+    for (std::size_t row = first_coloured; row < rows.size(); ++row) {
+      const auto above_bottom = static_cast<double>(rows.size() - 1 - row);
+      EXPECT_EQ(rows[row], 0x0000AFu | static_cast<std::uint32_t>(std::nearbyint(above_bottom * 255.0 / c.height)) << 8)
+          << c.ebp << " row " << row;
+    }
+  }
+  // The bar's top at 80 in 55 rows: green 40·255/55 = 185.45 → 185; a full gauge's top row
+  // 49·255/50 = 249.9 → 250; halves round to the even neighbour (3·255/10 = 76.5 → 76).
+  EXPECT_EQ(EbpGaugeRows(80.0, 55)[14], 0x00B9AFu);
+  EXPECT_EQ(EbpGaugeRows(500.0, 50).front(), 0x00FAAFu);
+  EXPECT_EQ(EbpGaugeRows(110.0, 10)[6], 0x004CAFu);
+  for (double none : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+    EXPECT_TRUE(EbpGaugeRows(none, 55).empty()) << none;
+  EXPECT_TRUE(EbpGaugeRows(80.0, 0).empty());
+}
+
+TEST(NewProject, EbpLabel) {
+  EXPECT_EQ(EbpLabelText(80.0), "EBP = 80.0");
+  EXPECT_EQ(EbpLabelText(79.96), "EBP = 80.0");
+  EXPECT_EQ(EbpLabelText(0.0), "EBP = N/A");
+  EXPECT_EQ(EbpLabelText(-1.0), "EBP = N/A");
+  EXPECT_EQ(EbpLabelText(std::numeric_limits<double>::quiet_NaN()), "EBP = N/A");
+  test::TDecimalSeparatorScope comma(',');
+  EXPECT_EQ(EbpLabelText(123.45), "EBP = 123,5");
 }
 
 // A driver with only the three values the alignments start from, prepared as the wizard does.
