@@ -10,13 +10,36 @@
 #include "drivers/DriverModel.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <iostream>
 
 namespace bextor::cli {
 namespace {
 
-// The wizard offers 1 to 100 drivers (or iso-baric pairs).
+// The wizard offers 1 to 100 drivers (or iso-baric pairs); as many passive radiators.
 constexpr int kMaxDrivers = 100;
+constexpr int kMaxRadiators = 100;
+// What a typed passive radiator value may be at most, in its SI unit.
+constexpr double kMaxRadiatorValue = 1e9;
+
+// The passive radiator's data that `new --box pr` takes, in SI units.
+struct TRadiatorOption {
+  const char* Name;
+  const char* Help;
+  double TPassiveRadiator::*Field;
+  bool Required;  // else it may be 0, as it is when left out
+};
+
+constexpr TRadiatorOption kRadiatorOptions[] = {
+    {"--pr-vas", "Passive radiator: Vas in m^3 (required with --box pr)", &TPassiveRadiator::Vas, true},
+    {"--pr-qms", "Passive radiator: Qms (required with --box pr)", &TPassiveRadiator::Qms, true},
+    {"--pr-fs", "Passive radiator: resonance Fs in Hz (required with --box pr)", &TPassiveRadiator::fs, true},
+    {"--pr-sd", "Passive radiator: area Sd in m^2 (required with --box pr)", &TPassiveRadiator::Sd, true},
+    {"--pr-xmax", "Passive radiator: Xmax in m (default 0)", &TPassiveRadiator::Xmax, false},
+    {"--pr-mass", "Passive radiator: mass added to each one in kg (default 0)", &TPassiveRadiator::Me, false},
+};
+constexpr std::size_t kRadiatorOptionCount = std::size(kRadiatorOptions);
 
 struct TDesignOptions {
   std::string Driver;
@@ -24,6 +47,8 @@ struct TDesignOptions {
   std::string Drivers = "1";
   bool Isobaric = false;
   std::string Alignment, Name, Output;
+  std::array<std::string, kRadiatorOptionCount> Radiator;  // as typed, empty when left out
+  std::string RadiatorCount;
 };
 
 // The wizard's driver for a design of `options.Drivers` drivers (or pairs).
@@ -61,9 +86,35 @@ void RunAlign(TContext& context, const TDesignOptions& options) {
   WriteStandardOutput(text);
 }
 
+// The passive radiator and their number from the --pr-* options, which only a passive-
+// radiator box takes, and which must give it Vas, Qms, Fs and Sd.
+void ReadRadiatorOptions(const TDesignOptions& options, TNewProjectChoices& choices) {
+  if (choices.BoxType != btPassiveRadiator) {
+    for (std::size_t i = 0; i < kRadiatorOptionCount; ++i)
+      if (!options.Radiator[i].empty()) throw EUsageError(std::string(kRadiatorOptions[i].Name) + ": only for --box pr");
+    if (!options.RadiatorCount.empty()) throw EUsageError("--pr-count: only for --box pr");
+    return;
+  }
+  std::string missing;
+  for (std::size_t i = 0; i < kRadiatorOptionCount; ++i)
+    if (kRadiatorOptions[i].Required && options.Radiator[i].empty())
+      missing += (missing.empty() ? "" : ", ") + std::string(kRadiatorOptions[i].Name);
+  if (!missing.empty()) throw EUsageError("--box pr needs the passive radiator's data: " + missing);
+  for (std::size_t i = 0; i < kRadiatorOptionCount; ++i) {
+    const TRadiatorOption& option = kRadiatorOptions[i];
+    if (options.Radiator[i].empty()) continue;
+    const double value = NumberOption(options.Radiator[i], option.Name, 0.0, kMaxRadiatorValue);
+    if (option.Required && !(value > 0.0)) throw EUsageError(std::string(option.Name) + ": must be greater than 0");
+    choices.PassiveRadiator.*option.Field = value;
+  }
+  if (!options.RadiatorCount.empty())
+    choices.RadiatorCount = IntegerOption(options.RadiatorCount, "--pr-count", 1, kMaxRadiators);
+}
+
 void RunNew(TContext& context, const TDesignOptions& options) {
   TNewProjectChoices choices;
   choices.BoxType = BoxTypeByName(options.Box);
+  ReadRadiatorOptions(options, choices);
   choices.Isobarik = options.Isobaric;
   choices.Name = options.Name;
   choices.Creator = context.Settings.UserName;
@@ -110,6 +161,9 @@ void AddNewCommand(CLI::App& app, TContext& context) {
   command->add_option("--box", options->Box, "closed, vented, bandpass4, bandpass6, pr or abc")->required();
   command->add_option("--name", options->Name, "Project name")->required();
   command->add_option("--alignment", options->Alignment, "Alignment text (default: the one the wizard preselects)");
+  for (std::size_t i = 0; i < kRadiatorOptionCount; ++i)
+    command->add_option(kRadiatorOptions[i].Name, options->Radiator[i], kRadiatorOptions[i].Help);
+  command->add_option("--pr-count", options->RadiatorCount, "Number of passive radiators, 1..100 (default 1)");
   command->add_option("-o", options->Output, "Project file to write (.bpr)")->required();
   command->callback([&context, options] { RunNew(context, *options); });
 }

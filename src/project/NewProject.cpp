@@ -73,7 +73,8 @@ const char* AlignmentKind(int box_type) {
 
 // The chamber values of a new box: the chosen alignment when the driver can use it, else
 // the type's starting values, which the user tunes in the editing frame.
-void SetChamberValues(TBox& box, const TDriverObject& driver, const std::string& alignment) {
+void SetChamberValues(TBox& box, const TDriverObject& driver, const TNewProjectChoices& choices) {
+  const std::string& alignment = choices.Alignment;
   const std::vector<std::string> usable = AlignmentChoices(box.BType, driver).Entries;
   if (alignment != kNoAlignment && std::ranges::find(usable, alignment) != usable.end()) {
     ApplyAlignment(box.BType, alignment, driver, box);
@@ -86,7 +87,7 @@ void SetChamberValues(TBox& box, const TDriverObject& driver, const std::string&
   box.Fr = start.Fr;
   if ((box.BType == btClosed || box.BType == btVented) && Usable(driver.Data.Fs)) box.Fr = driver.Data.Fs;
   const TBoxTypeInfo& type = BoxTypeInfo(box.BType);
-  if (type.PassiveRadiator) box.Npr = 1;
+  if (type.PassiveRadiator) box.Npr = std::max<std::int32_t>(choices.RadiatorCount, 1);
   if (type.IntraVent) box.IntraVent.len = 0.05;
 }
 
@@ -202,7 +203,7 @@ TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver
   own.Sim.SimIsobarik = box.Isobarik;
   PrepareDriverModel(own);
 
-  SetChamberValues(box, own, choices.Alignment);
+  SetChamberValues(box, own, choices);
   project->Color = kTypeDefaults[box.BType].Color;
   TProject* added = manager.AdoptProject(std::move(project));
   added->SetModified(true);

@@ -62,6 +62,7 @@ struct TNewProjectChoices {
   bool Isobarik = false;
   std::string DriverCount = "1";  // as typed; must be a whole number
   TPassiveRadiator PassiveRadiator;
+  std::int32_t RadiatorCount = 1;  // the passive-radiator box's Npr, at least 1
   std::string Alignment;          // an entry of AlignmentChoices' list
   std::string Name;
   std::string Description;

@@ -54,6 +54,14 @@ check "an alignment that is not offered is an error" test $? -ne 0 -a ! -e "$hom
 "$cli" new "$drivers/sample_w250.bdr" --box closed --name "a/b" -o "$home/x.bpr" 2>/dev/null
 check "a name with a slash is refused" test $? -ne 0 -a ! -e "$home/x.bpr"
 
+out=$("$cli" new "$drivers/sample_w250.bdr" --box pr --name R --pr-vas 0.05 --pr-qms 5 --pr-fs 20 --pr-sd 0,05 \
+  --pr-xmax 0.01 --pr-mass 0.02 --pr-count 2 -o "$home/pr.bpr" 2>&1)
+check "new --box pr takes the radiator's data without a warning" test $? -eq 0 -a -z "$out"
+radiator=$(sed -n '/^\[PassiveRadiator\]/,/^\r$/p' "$home/pr.bpr" | tr -d '\r' | grep = | tr '\n' ' ')
+check "... and writes it in SI units" test "$radiator" = "Vas=0.05 Qms=5 Fs=20 Sd=0.05 Xmax=0.01 Me=0.02 "
+check "... with the number of radiators" grep -q $'^Npr=2\r$' "$home/pr.bpr"
+check "... and the design simulates" test "$("$cli" curve "$home/pr.bpr" --type 1 --points 3 | grep -c '^[0-9]')" -eq 3
+
 printf '[Driver]\r\nFs=30\r\nQts=1.62\r\nVas=0.1\r\n' > "$home/q162.bdr"
 out=$("$cli" new "$home/q162.bdr" --box closed --name Q -o "$home/q162.bpr" 2>&1)
 check "new without a usable alignment says why" grep -q "q162.bdr: No closed-box alignment suits Qts = 1.62" <<<"$out"

@@ -183,9 +183,27 @@ row "a design without a leakage loss" 1 "error: lossless.bpr: rear chamber leaka
   absent:out.csv "$cli" curve lossless.bpr --type 1 -o out.csv
 row "a curve that is zero at every frequency" 1 "error: endless.bpr: the simulation gives no value for plot type 21 at any frequency" \
   absent:out.csv "$cli" curve endless.bpr --type 21 -o out.csv
-row "new: a passive radiator still to be filled in is saved with a warning" 0 \
-  "warning: pr.bpr: to be simulated the design needs more: passive radiator Vas must be greater than 0" none \
-  "$cli" new "$drivers/sample_w250.bdr" --box pr --name R -o pr.bpr
+row "new: an ABC box still to be filled in is saved with a warning" 0 \
+  "warning: abc.bpr: to be simulated the design needs more: intra-chamber port area must be greater than 0" none \
+  "$cli" new "$drivers/sample_w250.bdr" --box abc --name A -o abc.bpr
+row "new: a passive radiator without its data names the missing options" 2 \
+  "error: --box pr needs the passive radiator's data: --pr-vas, --pr-qms, --pr-fs, --pr-sd" absent:out.bpr \
+  "$cli" new "$drivers/sample_w250.bdr" --box pr --name R -o out.bpr
+row "new: a passive radiator with part of its data names the rest" 2 \
+  "error: --box pr needs the passive radiator's data: --pr-fs, --pr-sd" absent:out.bpr \
+  "$cli" new "$drivers/sample_w250.bdr" --box pr --name R --pr-vas 0.05 --pr-qms 5 --pr-xmax 0.01 -o out.bpr
+row "new: a radiator area of 0" 2 "error: --pr-sd: must be greater than 0" absent:out.bpr \
+  "$cli" new "$drivers/sample_w250.bdr" --box pr --name R --pr-vas 0.05 --pr-qms 5 --pr-fs 20 --pr-sd 0 -o out.bpr
+row "new: a negative added mass" 2 "error: --pr-mass: -0.01 is outside 0..1000000000" absent:out.bpr \
+  "$cli" new "$drivers/sample_w250.bdr" --box pr --name R --pr-vas 0.05 --pr-qms 5 --pr-fs 20 --pr-sd 0.05 --pr-mass -0.01 -o out.bpr
+row "new: no passive radiators" 2 "error: --pr-count: 0 is outside 1..100" absent:out.bpr \
+  "$cli" new "$drivers/sample_w250.bdr" --box pr --name R --pr-vas 0.05 --pr-qms 5 --pr-fs 20 --pr-sd 0.05 --pr-count 0 -o out.bpr
+row "new: half a passive radiator" 2 "error: --pr-count: '1.5' is not a whole number" absent:out.bpr \
+  "$cli" new "$drivers/sample_w250.bdr" --box pr --name R --pr-vas 0.05 --pr-qms 5 --pr-fs 20 --pr-sd 0.05 --pr-count 1.5 -o out.bpr
+row "new: passive radiator data for a vented box" 2 "error: --pr-vas: only for --box pr" absent:out.bpr \
+  "$cli" new "$drivers/sample_w250.bdr" --box vented --name V --pr-vas 0.05 -o out.bpr
+row "new: a passive radiator count for a closed box" 2 "error: --pr-count: only for --box pr" absent:out.bpr \
+  "$cli" new "$drivers/sample_w250.bdr" --box closed --name C --pr-count 2 -o out.bpr
 row "a filter its guard rejects is a load warning" 0 "warning: filter.bpr: filter 1" none "$cli" curve filter.bpr --type 1
 row "align: a driver without Fs" 1 "error: nofs.bdr: the driver has no Fs" none "$cli" align nofs.bdr --box vented
 row "align: a Qts no closed-box alignment suits" 1 "error: q162.bdr: No closed-box alignment suits Qts = 1.62" none \

@@ -219,6 +219,10 @@ TEST_F(FinishNewProjectTest, TypesWithoutAlignmentsTakeFixedValues) {
   EXPECT_EQ(pr->Box.PassiveRadiator.Vas, 0.03);
   EXPECT_TRUE(pr->Box.Isobarik);
   EXPECT_EQ(pr->Color, 0x00CFCF);
+  choices.RadiatorCount = 3;
+  EXPECT_EQ(FinishNewProject(manager_, driver, choices)->Box.Npr, 3);
+  choices.RadiatorCount = 0;  // a box without radiators could not be simulated
+  EXPECT_EQ(FinishNewProject(manager_, driver, choices)->Box.Npr, 1);
 }
 
 TEST_F(FinishNewProjectTest, WithoutAUsableAlignmentTheBoxStartsFromFixedValues) {
