@@ -26,8 +26,8 @@ struct TTypeDefaults {
 };
 
 // Starting chamber values where no alignment sizes the box (closed and vented boxes take
-// the driver's Fs as Fr when it has one), and every type's curve colour. Each type sets
-// the volumes and tunings its alignments would set.
+// the driver's Fs as Fr when it has one), and every type's curve colour. The types with
+// alignments start with a value for each volume and tuning an alignment would set.
 constexpr TTypeDefaults kTypeDefaults[] = {
     {0.0, 0.05, 0.0, 35.0, 0xFF1F1F},   // closed: blue
     {0.0, 0.05, 0.0, 35.0, 0x14AF14},   // vented: green
