@@ -1,7 +1,8 @@
-// The small widgets the editing windows are built from: the port shape, the colour panel and
-// the picture of the program's artwork.
+// The small widgets the editing windows are built from: the port shape, the colour panel, the
+// picture of the program's artwork and the new-project wizard's EBP gauge.
 
 #include "gui/ColourPanel.h"
+#include "gui/EbpGauge.h"
 #include "gui/SvgPicture.h"
 #include "gui/VentShape.h"
 
@@ -109,6 +110,38 @@ TEST(SvgPicture, DrawsTheNamedPictureAndNothingForAnUnknownName) {
   picture.SetPicture(QStringLiteral("NOSUCHPICTURE"));
   EXPECT_EQ(picture.property("picture").toString(), "NOSUCHPICTURE");
   EXPECT_TRUE(IsBlank(Painted(picture)));
+}
+
+TEST(EbpGauge, FillsItsBarFromTheBottomInBlueToGreenWithBlackAboveAndNothingWithoutAnEbp) {
+  TEbpGauge gauge;
+  gauge.resize(24, 180);  // a 1-pixel frame around a 22 × 178 bar
+  gauge.SetEbp(80.0);
+  EXPECT_EQ(gauge.Ebp(), 80.0);
+  const QImage eighty = Painted(gauge);
+  // 80 of 110 fills 129.5 of the 178 rows: the black part ends about 49 rows from the top.
+  for (const int x : {1, 12, 22}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(eighty.pixel(x, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(eighty.pixel(x, 46), qRgb(0, 0, 0));
+    const QColor barTop = eighty.pixelColor(x, 53);  // green, 125 of 178 rows above the bottom
+    EXPECT_EQ(barTop.red(), 0);
+    EXPECT_GT(barTop.green(), 170);
+    EXPECT_EQ(barTop.blue(), 175);
+    const QColor bottom = eighty.pixelColor(x, 176);  // blue, 2 rows above the bottom
+    EXPECT_EQ(bottom.red(), 0);
+    EXPECT_LT(bottom.green(), 8);
+    EXPECT_EQ(bottom.blue(), 175);
+  }
+
+  gauge.SetEbp(150.0);  // beyond the scale's 110: full
+  const QColor top = Painted(gauge).pixelColor(12, 2);
+  EXPECT_GT(top.green(), 240);
+  EXPECT_EQ(top.blue(), 175);
+
+  gauge.SetEbp(0.0);  // none could be formed: the frame only
+  const QImage none = Painted(gauge);
+  EXPECT_FALSE(IsBlank(none));
+  EXPECT_TRUE(IsBlank(none.copy(gauge.contentsRect())));
 }
 
 }  // namespace
