@@ -8,6 +8,7 @@
 #include "project/VersionInfo.h"
 #include "gui/form_about.h"
 #include "gui/form_splashscreen.h"
+#include "gui/form_newproject.h"
 #include "gui/frame_project.h"
 #include "gui/frame_projectmanager.h"
 #include "audio/SignalGenerator.h"
@@ -297,6 +298,16 @@ void TfrmMain::ConnectCommands() {
   on(FUi->actSaveAll, [this] { SaveAll(); });
   on(FUi->actCloseProject, [this] { CloseProject(); });
   on(FUi->actAbout, [this] { ShowAbout(); });
+  on(FUi->actNewProject, [this] { NewProjectWizard().ShowWizard(); });
+}
+
+TfrmNewProject& TfrmMain::NewProjectWizard() {
+  if (!FNewProject) {
+    FNewProject = new TfrmNewProject(FGlobals.Settings, FGlobals.ProjectManager, FGlobals.DBHandler, FDialogs, this);
+    // The new project is the active one: the list selects it and the frame shows it.
+    FNewProject->OnCreated = [this](TProject*) { emit FNotifier->projectListChanged(); };
+  }
+  return *FNewProject;
 }
 
 void TfrmMain::Guard(const std::function<void()>& command) { RunGuarded(FDialogs, this, command); }
@@ -428,8 +439,7 @@ void TfrmMain::UpdateActions() {
   FUi->actSaveAll->setEnabled(projects.Changed());
   FUi->actCloseProject->setEnabled(active != nullptr);
   FUi->actSaveAs->setEnabled(active != nullptr);
-  // The wizard, the options dialog and the driver editor are not part of the program yet.
-  FUi->actNewProject->setEnabled(false);
+  // The options dialog and the driver editor are not part of the program yet.
   FUi->actOptions->setEnabled(false);
   FUi->actDatabaseMaintenance->setEnabled(false);
 }

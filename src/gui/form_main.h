@@ -26,6 +26,7 @@ namespace bextor {
 class TChangeNotifier;
 class TDBHandler;
 class TfrmAbout;
+class TfrmNewProject;
 class TfrmSplashScreen;
 class TframePlotWindow;
 class TframeProject;
@@ -99,6 +100,8 @@ private:
   // user cancelled or chose the file of an open project (said in a message).
   std::string ChooseSaveTarget(const std::string& proposed);
   void Guard(const std::function<void()>& command);
+  // The new-project wizard, made on first use and kept (it remembers its choices).
+  TfrmNewProject& NewProjectWizard();
   QFileDialog* MakeProjectDialog(const char* name, const QString& title, const QString& filter, bool save);
 
   std::unique_ptr<Ui::TfrmMain> FUi;
@@ -120,6 +123,7 @@ private:
   TframePlotWindow* FPlotFrame = nullptr;
   TframeProjectManager* FProjectManagerFrame = nullptr;
   TframeProject* FProjectFrame = nullptr;
+  TfrmNewProject* FNewProject = nullptr;
   std::unique_ptr<TfrmSplashScreen> FSplash;  // only while starting
   QPointer<TfrmAbout> FAbout;
   std::unique_ptr<TSignalGenerator> FSignalGenerator;

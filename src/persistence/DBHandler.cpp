@@ -23,6 +23,7 @@ void TDBHandler::EnsureLoaded() {
 void TDBHandler::Clear() {
   FDrivers.clear();
   FLoaded = false;
+  ++FGeneration;
 }
 
 void TDBHandler::ReportProgress(int percentage) {

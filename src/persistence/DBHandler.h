@@ -46,6 +46,9 @@ public:
 
   bool Loaded() const { return FLoaded; }
   const std::vector<std::unique_ptr<TDriverObject>>& Drivers() const { return FDrivers; }
+  // Counts the times the list was emptied (each scan empties it first): a position in the
+  // list taken under another generation may name another driver, or none.
+  int Generation() const { return FGeneration; }
   // The files the last scan left out, one "path: reason" each.
   const std::vector<std::string>& LeftOut() const { return FLeftOut; }
   // The values the last scan corrected in files it loaded, one "path: what" each.
@@ -57,6 +60,7 @@ private:
   const TEnvironment& FEnvironment;
   int FLastPercent = 0;
   bool FLoaded = false;
+  int FGeneration = 0;
   std::string FPath;
   std::vector<std::unique_ptr<TDriverObject>> FDrivers;
   std::vector<std::string> FLeftOut;
