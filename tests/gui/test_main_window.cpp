@@ -12,6 +12,8 @@
 #include "gui/frame_projectmanager.h"
 #include "audio/SignalGenerator.h"
 #include "persistence/DBHandler.h"
+#include "persistence/DriverFile.h"
+#include "common/IniFile.h"
 #include "persistence/ProjectFile.h"
 #include "gui/frame_plot.h"
 #include "gui/frame_project.h"
@@ -29,6 +31,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QPushButton>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -363,6 +366,58 @@ TEST_F(MainWindow, AnEditedDesignIsSavedAsShownAndNeverClosedUnasked) {
   Action("actCloseProject")->trigger();  // saved: closes without a question
   EXPECT_EQ(manager_.Count(), 0);
   EXPECT_EQ(dialogs_.Questions.size(), 1);
+}
+
+// New project from a driver file through every page to Create: the list selects the new
+// project, the frame shows it, Save proposes its name, and the file holds the design.
+TEST_F(MainWindow, ANewProjectFromTheWizardIsShownSelectedAndSavedUnderItsName) {
+  TDriverObject driver = test::ConsistentDriver(30.0, 0.4, 4.0, 0.1);
+  driver.Data.Brand = "Test";
+  driver.Data.Model = "woofer";
+  const std::string driver_file = settings_.FDriversFolder + "woofer.bdr";
+  TIniFile ini(driver_file);
+  WriteDriverIni(ini, driver);
+  ini.UpdateFile();
+  Start();
+  Settle();
+  Action("actNewProject")->trigger();
+  ASSERT_EQ(dialogs_.ModalWindows, QStringList{"frmNewProject"});
+  QDialog* wizard = window_->findChild<QDialog*>(QStringLiteral("frmNewProject"));
+  const auto click = [wizard](const char* button) { wizard->findChild<QPushButton*>(QLatin1String(button))->click(); };
+  dialogs_.Files = {QString::fromStdString(driver_file)};
+  click("SpeedButton1");  // Load, then on to the number of drivers
+  click("btnNext");
+  wizard->findChild<QComboBox*>(QStringLiteral("sBoxType"))->setCurrentIndex(btVented);
+  click("btnNext");
+  auto* alignments = wizard->findChild<QListWidget*>(QStringLiteral("sAlignments"));
+  const auto qb3 = alignments->findItems(QStringLiteral("QB3"), Qt::MatchStartsWith);
+  ASSERT_EQ(qb3.size(), 1);
+  alignments->setCurrentItem(qb3[0]);
+  click("btnNext");
+  QTest::keyClicks(wizard->findChild<QLineEdit*>(QStringLiteral("edProjectName")), "mybox");
+  click("btnNext");  // Create
+
+  ASSERT_EQ(manager_.Count(), 1);
+  TProject* project = manager_.ActiveProject();
+  EXPECT_EQ(project->Name, "mybox");
+  EXPECT_EQ(project->Box.BType, btVented);
+  EXPECT_EQ(window_->ProjectFrame()->Project(), project);
+  EXPECT_EQ(ProjectList()->currentRow(), 0);
+  EXPECT_EQ(ProjectList()->item(0)->text(), "mybox");
+  EXPECT_FALSE(wizard->isVisible());
+
+  const std::string path = settings_.FProjectsFolder + "mybox.bpr";
+  dialogs_.Files = {QString::fromStdString(path)};
+  Action("actSaveProject")->trigger();
+  ASSERT_EQ(dialogs_.ProposedFiles.size(), 2);  // the driver file's, then the save dialog's
+  EXPECT_EQ(dialogs_.ProposedFiles[1], QString::fromStdString(path));
+  TEnvironment environment;
+  TProject reread(nullptr, environment);
+  LoadProjectFromFile(path, reread);
+  EXPECT_DOUBLE_EQ(reread.Box.Vr, project->Box.Vr);
+  EXPECT_DOUBLE_EQ(reread.Box.Fr, project->Box.Fr);
+  EXPECT_EQ(reread.Box.BType, btVented);
+  EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
 }
 
 TEST_F(MainWindow, SavingANewProjectAsksForAFileAndNeverTakesAnotherOpenProjectsFile) {

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace bextor {
 namespace {
 
@@ -192,6 +194,40 @@ TEST_F(NewProjectWizard, AVentedDesignTakesTheChosenAlignment) {
   ASSERT_NE(created_, nullptr);
   EXPECT_GT(created_->Box.Vr, 0.0);
   EXPECT_GT(created_->Box.Fr, 0.0);
+}
+
+// Drivers no alignment suits still make a design: the list says why, and Create starts
+// from values the user tunes in the frame, never from a zero, a negative or an infinite one.
+TEST_F(NewProjectWizard, DriversNoAlignmentSuitsStillGiveFinitePositiveChambers) {
+  const struct {
+    const char* name;
+    double fs, qes, qms, vas;
+  } drivers[] = {{"highq", 30.0, 10.0, 10.0, 0.1}, {"hugevas", 30.0, 0.4, 4.0, 1e6}, {"nofs", 0.0, 0.4, 4.0, 0.1}};
+  int created = 0;
+  for (const auto& d : drivers) {
+    for (int type : {btClosed, btVented, btBandpass4}) {
+      SCOPED_TRACE(std::string(d.name) + " " + BoxTypeName(type));
+      OpenWith(DriverFile(d.name, d.fs, d.qes, d.qms, d.vas));
+      Next();
+      ChooseBoxType(type);
+      Next();
+      ASSERT_EQ(wizard_.CurrentPage(), TPage::Alignment);
+      auto* alignments = Find<QListWidget>("sAlignments");
+      ASSERT_GE(alignments->count(), 1);
+      if (alignments->item(0)->text() == "<None available>") EXPECT_FALSE(Text("lblAlignmentInfo").isEmpty());
+      Next();
+      QTest::keyClicks(Find<QLineEdit>("edProjectName"), QStringLiteral("design%1").arg(++created));
+      created_ = nullptr;
+      Next();
+      ASSERT_NE(created_, nullptr);
+      const TBox& box = created_->Box;
+      const bool front = BoxTypeInfo(type).FrontChamber;
+      for (double value : {box.Vr, front ? box.Vf : 1.0, front ? box.Ff : 1.0, type == btVented ? box.Fr : 1.0}) {
+        EXPECT_TRUE(std::isfinite(value) && value > 0.0) << value;
+      }
+    }
+  }
+  EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
 }
 
 TEST_F(NewProjectWizard, IsobaricPlacementStartsOverAtOnePair) {
