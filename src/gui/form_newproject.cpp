@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <unordered_map>
 
 namespace bextor {
 namespace {
@@ -126,14 +127,15 @@ void TfrmNewProject::FillDriverTree() {
   tree.clear();
   const std::vector<TBrandNode> brands = FDatabase.FillTree();
   FTreeGeneration = FDatabase.Generation();
+  // Items name their driver by position in this scan's list: a later scan frees the drivers.
+  std::unordered_map<const TDriverObject*, int> positions;
   const auto& drivers = FDatabase.Drivers();
+  for (std::size_t i = 0; i < drivers.size(); ++i) positions[drivers[i].get()] = static_cast<int>(i);
   for (const TBrandNode& brand : brands) {
     auto* brand_item = new QTreeWidgetItem(&tree, {QString::fromStdString(brand.Brand)});
     for (const TDriverObject* driver : brand.Models) {
-      const auto found = std::find_if(drivers.begin(), drivers.end(), [&](const auto& d) { return d.get() == driver; });
       auto* model_item = new QTreeWidgetItem(brand_item, {QString::fromStdString(driver->Data.Model)});
-      // By position in this scan's list: a later scan frees the drivers.
-      model_item->setData(0, kIndexRole, static_cast<int>(found - drivers.begin()));
+      model_item->setData(0, kIndexRole, positions.at(driver));
       model_item->setToolTip(0, QFileInfo(QString::fromStdString(driver->FileName())).fileName());
     }
   }

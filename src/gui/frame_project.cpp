@@ -94,7 +94,6 @@ struct TframeProject::TVentControls {
   TVent TBox::*Vent;
   QWidget* Panel;
   TVentShape* Shape;
-  QComboBox* Count;
   QComboBox* Dia;
   QComboBox* Dia2;
   QLabel* Times;
@@ -108,11 +107,11 @@ TframeProject::TframeProject(const TSettings& settings, TUserDialogs& dialogs, Q
       FUnitHelper(TUnitChoices(settings.UnitChoiceFileName())) {
   FUi->setupUi(this);
   const auto vent = [](TVentControls controls) { return std::make_unique<TVentControls>(controls); };
-  FVents.push_back(vent({&TBox::RearVent, FUi->pnlRearVent, FUi->RShape, FUi->RSVents, FUi->RSDia, FUi->RSDia2,
+  FVents.push_back(vent({&TBox::RearVent, FUi->pnlRearVent, FUi->RShape, FUi->RSDia, FUi->RSDia2,
                          FUi->lblRMul, FUi->RSEndCorrection, FUi->eRVentLen, FUi->eRVent1stRes}));
-  FVents.push_back(vent({&TBox::FrontVent, FUi->pnlFrontVent, FUi->FShape, FUi->FSVents, FUi->FSDia, FUi->FSDia2,
+  FVents.push_back(vent({&TBox::FrontVent, FUi->pnlFrontVent, FUi->FShape, FUi->FSDia, FUi->FSDia2,
                          FUi->lblFMul, FUi->FSEndCorrection, FUi->eFVentLen, FUi->eFVent1stRes}));
-  FVents.push_back(vent({&TBox::IntraVent, FUi->pnlIntraVent, FUi->IShape, FUi->ISVents, FUi->ISDia, FUi->ISDia2,
+  FVents.push_back(vent({&TBox::IntraVent, FUi->pnlIntraVent, FUi->IShape, FUi->ISDia, FUi->ISDia2,
                          FUi->lblIMul, FUi->ISEndCorrection, FUi->eIVentLen, FUi->eIVent1stRes}));
   BuildLossMenus();
   ConnectControls();
@@ -227,7 +226,6 @@ void TframeProject::ShowBoxType() {
   FUi->ReTune->setEnabled(type.RearTuningIsInput());
   FUi->lblQtc->setVisible(type.ShowsQtc);
   FUi->pnlQtc->setVisible(type.ShowsQtc);
-  FUi->pnlQtc->setText(QString::fromStdString(Val2Str(0, 0, FProject->Box.CurrQtc)));
   FUi->pnlFrontChamber->setVisible(type.FrontChamber);
   FUi->FeTune->setEnabled(!type.FrontShownAsZero);
   FUi->lblFeTune->setVisible(!type.FrontShownAsZero);
@@ -293,10 +291,11 @@ void TframeProject::WriteValues(bool force) {
   if (!FProject) return;
   const TBox& box = FProject->Box;
   FAir = {box.GetSoundVelocity(), box.GetAirDensity()};
-  FAirKnown = std::isfinite(FAir.FSoundVelocity) && std::isfinite(FAir.FAirDensity);
-  if (!FAirKnown) FAir = {};
+  const bool air_known = std::isfinite(FAir.FSoundVelocity) && std::isfinite(FAir.FAirDensity);
+  if (!air_known) FAir = {};
   FUnitHelper.WriteValues(force);
-  if (!FAirKnown) {
+  FUi->pnlQtc->setText(QString::fromStdString(Val2Str(0, 0, box.CurrQtc)));  // a result, plain
+  if (!air_known) {
     FUi->pnlAirSpeed->setText(QStringLiteral("N/A"));
     FUi->pnlAirDensity->setText(QStringLiteral("N/A"));
   }
@@ -330,7 +329,6 @@ void TframeProject::ShowDerivedValues(const TProject* project) {
   if (!FProject || project != FProject) return;
   // Results, not edits: the controls show them, nothing is read back or marked modified.
   QScopedValueRollback updating(FUpdating, true);
-  FUi->pnlQtc->setText(QString::fromStdString(Val2Str(0, 0, FProject->Box.CurrQtc)));
   WriteValues(false);
 }
 

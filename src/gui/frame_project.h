@@ -142,7 +142,6 @@ private:
   TUnitHelper FUnitHelper;
   TProject* FProject = nullptr;
   TFrameAir FAir;
-  bool FAirKnown = true;
 
   TDragTargets FDragTargets;
   int FLastX = 0, FLastY = 0;
