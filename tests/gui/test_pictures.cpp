@@ -1,10 +1,11 @@
-// The box and placement pictures compiled into the windows: each one is there, is valid SVG of
-// its planned size and draws something.
+// The box, placement and driver-dimension pictures compiled into the windows: each one is there,
+// is valid SVG of its planned size and draws something.
 
 #include <QColor>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QString>
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
@@ -24,9 +25,9 @@ TEST(Pictures, EveryPictureIsAValidSvgOfItsPlannedSizeThatDrawsSomething) {
   const struct {
     const char* name;
     QSize size;
-  } cases[] = {{"BMP1", {240, 180}},     {"BMP2", {240, 180}}, {"BMP3", {240, 180}},
-               {"BMP4", {240, 180}},     {"BMP5", {240, 180}}, {"BMP6", {240, 180}},
-               {"PLACENOR", {160, 120}}, {"PLACEISO", {160, 120}}};
+  } cases[] = {{"BMP1", {240, 180}},     {"BMP2", {240, 180}},     {"BMP3", {240, 180}},
+               {"BMP4", {240, 180}},     {"BMP5", {240, 180}},     {"BMP6", {240, 180}},
+               {"PLACENOR", {160, 120}}, {"PLACEISO", {160, 120}}, {"DIMENSIONS", {260, 220}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(c.name));
@@ -41,6 +42,18 @@ TEST(Pictures, EveryPictureIsAValidSvgOfItsPlannedSizeThatDrawsSomething) {
     renderer.render(&painter);
     painter.end();
     EXPECT_TRUE(PaintsSomething(image));
+  }
+}
+
+// The dimensions picture names each dimension exactly as the driver editor's edit captions do.
+TEST(Pictures, DimensionsPictureLabelsEveryDimensionByItsEditCaption) {
+  QFile file(QStringLiteral(":/pictures/DIMENSIONS.svg"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString svg = QString::fromUtf8(file.readAll());
+  for (const char* caption :
+       {"Thick", "Depth", "Magnet Depth", "Magnet", "Basket", "Outer", "VCd", "Dvol"}) {
+    SCOPED_TRACE(caption);
+    EXPECT_TRUE(svg.contains(QStringLiteral(">%1</text>").arg(QLatin1String(caption))));
   }
 }
 
