@@ -110,9 +110,34 @@ double TBoxSimFunc::MaxPower(const TProject& project, TComplex p1, const TNetwor
   return std::isfinite(limit) ? limit : 0.0;
 }
 
+double TBoxSimFunc::GroupDelay(const TProject& project, double f) const {
+  if (!(f > 0.0)) return 0.0;
+  // h, a power of two near 1e-6·f, keeps the rounding of f ± h and f ± 2h below 1e-9 of the
+  // step; small enough for the sharp resonances of transmission-line ports, large enough
+  // that the phase's rounding (up to 1e-13 rad where the output is small) stays below 1e-9 s.
+  const double h = std::ldexp(1.0, std::ilogb(f) - 20);
+  const auto phase = [&](double frequency) {
+    const double w = kTwoPi * frequency;
+    const TNetwork net = Network(w, project, false);
+    return std::arg(net.Uo * SourcePressure(project.Driver, net.Zload, w));
+  };
+  // The phase change from f − step to f + step, unwrapped: a change beyond ±π is a wrap.
+  const auto change = [&](double step) {
+    const double delta = phase(f + step) - phase(f - step);
+    if (delta > std::numbers::pi) return delta - 2.0 * std::numbers::pi;
+    if (delta < -std::numbers::pi) return delta + 2.0 * std::numbers::pi;
+    return delta;
+  };
+  // Fourth-order central difference: dφ/df = (8·Δ(h) − Δ(2h)) / (12·h) + O(h⁴).
+  const double slope = (8.0 * change(h) - change(2.0 * h)) / (12.0 * h);
+  return -slope / kTwoPi;
+}
+
 TComplex TBoxSimFunc::Evaluate(const TProject& project) const {
   const int kind = FKind;
   if (!Supports(kind)) return {};
+  // Evaluates the network only around the frequency, not at it.
+  if (kind == skGroupDelay) return FiniteOrZero(GroupDelay(project, project.Signal.Freq));
   const TDriverObject& driver = project.Driver;
   const TDriverSimulation& sim = driver.Sim;
   const TBox& box = project.Box;
@@ -163,22 +188,6 @@ TComplex TBoxSimFunc::Evaluate(const TProject& project) const {
         }
       }
       value = flatten(value);
-      break;
-    }
-    case skGroupDelay: {
-      volatile double shifted = f + 1e-10;  // the step actually representable at f
-      const double df = shifted - f;
-      if (df == 0.0) return {};
-      const auto phase = [&](double frequency) {
-        const double wf = kTwoPi * frequency;
-        const TNetwork n = Network(wf, project, false);
-        return std::arg(n.Uo * SourcePressure(driver, n.Zload, wf));
-      };
-      double phase_plus = phase(f + df);
-      const double phase_minus = phase(f - df);
-      if (phase_plus - phase_minus > std::numbers::pi) phase_plus -= 2.0 * std::numbers::pi;
-      if (phase_plus - phase_minus < -std::numbers::pi) phase_plus += 2.0 * std::numbers::pi;
-      value = (phase_minus - phase_plus) / (4.0 * std::numbers::pi * df);
       break;
     }
     default: break;

@@ -92,6 +92,9 @@ private:
   TComplex Evaluate(const TProject& project) const;
   double Directivity(const TProject& project, double w) const;
   double MaxPower(const TProject& project, TComplex p1, const TNetwork& net, double w) const;
+  // −dφ/dω in s of the radiated volume velocity's phase at f Hz (the factor jω and the
+  // transfer constant do not change the slope); 0 for f ≤ 0. Never flattened.
+  double GroupDelay(const TProject& project, double f) const;
 
   int FBoxType;
   std::uint32_t FSupported;
