@@ -18,6 +18,29 @@
 #include <numbers>
 
 namespace bextor {
+namespace {
+
+// d/dω arg P(jω) = Re(P'(jω)/P(jω)), in s. A factor s^k of P only adds the constant phase
+// k·π/2, so its zero coefficients are skipped (also keeps ω = 0 finite). P and P' come from
+// one pass of Horner's scheme. A zero of P on the jω axis (a phase jump, not a slope)
+// counts as 0.
+double PhaseSlope(const std::array<double, TRationalCoeffs::kMaxOrder + 1>& coeffs, std::int32_t order,
+                  double omega) {
+  const int top = std::clamp(order, 0, TRationalCoeffs::kMaxOrder);
+  int lowest = 0;
+  while (lowest < top && coeffs[static_cast<std::size_t>(lowest)] == 0.0) ++lowest;
+  const TComplex s(0.0, omega);
+  TComplex p = coeffs[static_cast<std::size_t>(top)], slope = 0.0;
+  for (int k = top - 1; k >= lowest; --k) {
+    slope = slope * s + p;
+    p = p * s + coeffs[static_cast<std::size_t>(k)];
+  }
+  const double magnitude2 = std::norm(p);
+  if (magnitude2 == 0.0) return 0.0;
+  return (slope.real() * p.real() + slope.imag() * p.imag()) / magnitude2;
+}
+
+}  // namespace
 
 const std::array<std::string_view, kFilterTypeCount> FilterTypeNames = {
     "Lowpass", "Highpass", "Allpass", "Linkwitz transform", "Parametric EQ",
@@ -33,16 +56,8 @@ TComplex TFilterBase::GetResponse(double f) const {
 
 double TFilterBase::GetGroupDelay(double f) const {
   if (!FHasCoeffs) return 0.0;
-  // The step actually representable at f (kept literal: no reassociation).
-  volatile double shifted = f + 1e-10;
-  const double df = shifted - f;
-  if (df == 0.0) return 0.0;
-  constexpr double pi = std::numbers::pi;
-  double phase_plus = std::arg(EvalRational(FCoeffs, 2.0 * pi * (f + df)));
-  const double phase_minus = std::arg(EvalRational(FCoeffs, 2.0 * pi * (f - df)));
-  if (phase_plus - phase_minus > pi) phase_plus -= 2.0 * pi;
-  if (phase_plus - phase_minus < -pi) phase_plus += 2.0 * pi;
-  return (phase_minus - phase_plus) / (2.0 * 2.0 * pi * df);
+  const double omega = 2.0 * std::numbers::pi * f;
+  return PhaseSlope(FCoeffs.Den, FCoeffs.DenOrder, omega) - PhaseSlope(FCoeffs.Num, FCoeffs.NumOrder, omega);
 }
 
 bool TFilterBase::SetCoeffs(const TRationalCoeffs& coeffs) {

@@ -45,7 +45,8 @@ public:
   // Complex response at f Hz. A filter whose parameters never passed Calculate's guard
   // answers 1 + 0j.
   virtual TComplex GetResponse(double f) const;
-  // Group delay in s at f Hz: the numerical derivative of the phase.
+  // Group delay in s at f Hz: −d(phase)/dω of the transfer function, from the exact
+  // derivatives of its numerator and denominator.
   virtual double GetGroupDelay(double f) const;
   // One-line summary of the parameters, with the locale's decimal separator.
   virtual std::string GetDescription() const { return "(No description)"; }
