@@ -48,4 +48,19 @@ void BM_ChainGroupDelay(benchmark::State& state) {
 }
 BENCHMARK(BM_ChainGroupDelay);
 
+// One filter's group delay at one frequency: Butterworth lowpasses of order 2, 4 and 10 (the
+// longest polynomial the coefficient record holds).
+void BM_FilterGroupDelay(benchmark::State& state) {
+  auto filter = bextor::CreateFilter(bextor::ftLowpass);
+  auto& lowpass = static_cast<bextor::TFilter_Crossover&>(*filter);
+  lowpass.FOrder = static_cast<double>(state.range(0));
+  lowpass.Calculate();
+  double f = 10.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(filter->GetGroupDelay(f));
+    f = f < 20000.0 ? f * 1.001 : 10.0;
+  }
+}
+BENCHMARK(BM_FilterGroupDelay)->ArgName("order")->Arg(2)->Arg(4)->Arg(10);
+
 }  // namespace
