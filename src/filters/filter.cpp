@@ -79,16 +79,23 @@ bool TFilterBase::SetCoeffs(const TRationalCoeffs& coeffs) {
   return true;
 }
 
-bool TFilterBase::RequirePositive(double value, const char* name) {
-  if (value > 0.0) return true;
-  Reject(std::string(name) + " must be greater than 0");
-  return false;
+bool TFilterBase::PassesGuard() {
+  FRejection = ParameterError();
+  return FRejection.empty();
+}
+
+std::string TFilterBase::NotPositiveError(std::initializer_list<std::pair<double, const char*>> values) {
+  for (const auto& [value, name] : values)
+    if (!(value > 0.0)) return std::string(name) + " must be greater than 0";
+  return {};
 }
 
 namespace {
 
 // The order is the one integer parameter.
 bool IsOrder(const TFilterParam& param) { return param.FName == "Order"; }
+
+std::string OrderText(double order) { return "order " + FormatGeneral(order, DecimalSeparator()).value_or("N/A"); }
 
 std::int32_t IntegerField(const std::string& piece) {
   const auto value = ParseInteger(piece);
@@ -98,6 +105,21 @@ std::int32_t IntegerField(const std::string& piece) {
 }
 
 }  // namespace
+
+std::string TFilterBase::OrderError(double order, int highest) {
+  if (std::string error = NotPositiveError({{order, "order"}}); !error.empty()) return error;
+  const int n = RoundedOrder(order);
+  if (n < 1 || n > highest) return OrderText(order) + " is outside 1.." + std::to_string(highest);
+  return {};
+}
+
+std::string TFilterBase::EntryError() const {
+  if (std::string error = ParameterError(); !error.empty()) return error;
+  for (const TFilterParam& param : FParams)
+    if (IsOrder(param) && *param.FValue != std::nearbyint(*param.FValue))
+      return OrderText(*param.FValue) + " is not a whole number";
+  return {};
+}
 
 std::vector<const TFilterParam*> TFilterBase::StringParams() const {
   std::vector<const TFilterParam*> params;

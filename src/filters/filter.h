@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bextor {
@@ -59,6 +61,12 @@ public:
   virtual void LoadFromString(std::string_view s);
   // Recomputes FCoeffs; parameters that fail the type's guard keep the previous ones.
   virtual void Calculate() = 0;
+  // Why the parameters cannot make a filter of this type ("order 11 is outside 1..10",
+  // "Q must be greater than 0"); empty when they can. Calculate's guard.
+  virtual std::string ParameterError() const { return {}; }
+  // What an entered set of parameters is refused for: ParameterError, or an order that is
+  // no whole number (Calculate would round it). Empty when the parameters can be taken.
+  std::string EntryError() const;
   // Why the last Calculate kept the previous coefficients ("order 1000 is outside 1..10",
   // "Q must be greater than 0"); empty when it took new ones or has not run.
   const std::string& Rejection() const { return FRejection; }
@@ -79,8 +87,12 @@ protected:
   bool HasCoeffs() const { return FHasCoeffs; }
   // Records why Calculate keeps the previous coefficients.
   void Reject(std::string reason) { FRejection = std::move(reason); }
-  // Whether `value` is greater than 0; otherwise rejects with "<name> must be greater than 0".
-  bool RequirePositive(double value, const char* name);
+  // Whether ParameterError has nothing against the parameters; otherwise rejects with it.
+  bool PassesGuard();
+  // "<name> must be greater than 0" for the first value that is not; empty when all are.
+  static std::string NotPositiveError(std::initializer_list<std::pair<double, const char*>> values);
+  // Why `order` is no order of 1..`highest`: not greater than 0, or rounded outside the range.
+  static std::string OrderError(double order, int highest);
 
   // Positions in FParams of the parameter string's fields, where they differ from the
   // editor order (empty: the editor order).

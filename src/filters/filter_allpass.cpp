@@ -8,8 +8,13 @@ TFilter_Allpass::TFilter_Allpass() : TFilterBase(ftAllpass) {
   FParams = {{&FOrder, "Order", ""}, {&FDelay, "Delay time", "s"}, {&FQ, "Q", ""}};
 }
 
+std::string TFilter_Allpass::ParameterError() const {
+  std::string error = OrderError(FOrder, 2);
+  return error.empty() ? NotPositiveError({{FDelay, "delay time"}, {FQ, "Q"}}) : error;
+}
+
 void TFilter_Allpass::Calculate() {
-  if (!RequirePositive(FDelay, "delay time") || !RequirePositive(FQ, "Q")) return;
+  if (!PassesGuard()) return;
   const double w0 = 2.0 / FDelay;
   TRationalCoeffs c;
   if (RoundedOrder(FOrder) == 1) {

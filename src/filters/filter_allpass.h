@@ -10,6 +10,7 @@ class TFilter_Allpass : public TFilterBase {
 public:
   TFilter_Allpass();
   void Calculate() override;
+  std::string ParameterError() const override;
   std::string GetDescription() const override;
 
   double FOrder = 1.0;

@@ -86,26 +86,28 @@ TFilter_Crossover::TFilter_Crossover(TFilterType type, bool highpass, double cut
   FParams = {{&FOrder, "Order", ""}, {&FCutoff, "Cutoff", "Hz"}, {&FQ, "Q", ""}};
 }
 
+std::string TFilter_Crossover::ParameterError() const {
+  if (FSubType == caLinkwitzRiley) return NotPositiveError({{FCutoff, "cutoff"}});  // its order is always 4
+  std::string error = OrderError(FOrder, kMaxOrder);
+  if (error.empty()) error = NotPositiveError({{FCutoff, "cutoff"}});
+  if (error.empty() && FSubType == caUserSOS) error = NotPositiveError({{FQ, "Q"}});
+  return error;
+}
+
 void TFilter_Crossover::Calculate() {
-  if (!RequirePositive(FOrder, "order") || !RequirePositive(FCutoff, "cutoff")) return;
+  if (!PassesGuard()) return;
   const double wc = 2.0 * std::numbers::pi * FCutoff;
   const int n = RoundedOrder(FOrder);
   switch (FSubType) {
-    case caButterworth:
-    case caBessel:
-      if (n < 1 || n > kMaxOrder)
-        return Reject("order " + FormatGeneral(FOrder, DecimalSeparator()).value_or("N/A") + " is outside 1.." +
-                      std::to_string(kMaxOrder));
-      SetCoeffs(FSubType == caButterworth ? Butterworth(n, wc, FHighpass) : Bessel(n, wc, FHighpass));
-      break;
+    case caButterworth: SetCoeffs(Butterworth(n, wc, FHighpass)); break;
+    case caBessel: SetCoeffs(Bessel(n, wc, FHighpass)); break;
     case caLinkwitzRiley:
       FOrder = 4.0;
       SetCoeffs(LinkwitzRiley(wc, FHighpass));
       break;
     case caUserSOS:
-      if (RequirePositive(FQ, "Q"))
-        SetCoeffs(FHighpass ? Section({0.0, 0.0, 1.0}, {wc * wc, wc / FQ, 1.0})
-                            : Section({wc * wc}, {wc * wc, wc / FQ, 1.0}));
+      SetCoeffs(FHighpass ? Section({0.0, 0.0, 1.0}, {wc * wc, wc / FQ, 1.0})
+                          : Section({wc * wc}, {wc * wc, wc / FQ, 1.0}));
       break;
     default:
       SetCoeffs(Unity());

@@ -16,6 +16,7 @@ enum TCrossoverAlignment : std::int32_t {
 class TFilter_Crossover : public TFilterBase {
 public:
   void Calculate() override;
+  std::string ParameterError() const override;
   std::string GetDescription() const override;
 
   double FOrder;

@@ -10,10 +10,12 @@ TFilter_LinkwitzTransform::TFilter_LinkwitzTransform() : TFilterBase(ftLinkwitzT
   FParams = {{&Ff0, "f0", "Hz"}, {&FQ0, "Q0", ""}, {&Ffp, "fp", "Hz"}, {&FQp, "Qp", ""}};
 }
 
+std::string TFilter_LinkwitzTransform::ParameterError() const {
+  return NotPositiveError({{FQ0, "Q0"}, {Ff0, "f0"}, {FQp, "Qp"}, {Ffp, "fp"}});
+}
+
 void TFilter_LinkwitzTransform::Calculate() {
-  if (!RequirePositive(FQ0, "Q0") || !RequirePositive(Ff0, "f0") || !RequirePositive(FQp, "Qp") ||
-      !RequirePositive(Ffp, "fp"))
-    return;
+  if (!PassesGuard()) return;
   const double w0 = 2.0 * std::numbers::pi * Ff0;
   const double wp = 2.0 * std::numbers::pi * Ffp;
   TRationalCoeffs c;

@@ -10,6 +10,7 @@ class TFilter_LinkwitzTransform : public TFilterBase {
 public:
   TFilter_LinkwitzTransform();
   void Calculate() override;
+  std::string ParameterError() const override;
   std::string GetDescription() const override;
 
   double Ff0 = 50.0;  // Hz

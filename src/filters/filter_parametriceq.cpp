@@ -11,8 +11,12 @@ TFilter_ParametricEQ::TFilter_ParametricEQ() : TFilterBase(ftParametricEQ) {
   FParams = {{&FCenter, "Center freq", "Hz"}, {&FQ, "Q", ""}, {&FGain, "Gain", "dB"}};
 }
 
+std::string TFilter_ParametricEQ::ParameterError() const {
+  return NotPositiveError({{FCenter, "center frequency"}, {FQ, "Q"}});
+}
+
 void TFilter_ParametricEQ::Calculate() {
-  if (!RequirePositive(FCenter, "center frequency") || !RequirePositive(FQ, "Q")) return;
+  if (!PassesGuard()) return;
   const double w0 = 2.0 * std::numbers::pi * FCenter;
   const double A = std::pow(10.0, std::abs(FGain) / 20.0);
   TRationalCoeffs c;

@@ -10,6 +10,7 @@ class TFilter_ParametricEQ : public TFilterBase {
 public:
   TFilter_ParametricEQ();
   void Calculate() override;
+  std::string ParameterError() const override;
   std::string GetDescription() const override;
 
   double FCenter = 30.0;  // Hz

@@ -12,8 +12,12 @@ TFilter_PeakHighpass::TFilter_PeakHighpass() : TFilterBase(ftPeakHighpass) {
   FStringOrder = {1, 0};  // the string stores the frequency first
 }
 
+std::string TFilter_PeakHighpass::ParameterError() const {
+  return NotPositiveError({{FPeakFreq, "peak frequency"}, {FPeakGain, "peak gain"}});
+}
+
 void TFilter_PeakHighpass::Calculate() {
-  if (!RequirePositive(FPeakFreq, "peak frequency") || !RequirePositive(FPeakGain, "peak gain")) return;
+  if (!PassesGuard()) return;
   const double G = std::pow(10.0, FPeakGain / 20.0);
   const double Q = std::sqrt(G * G + std::sqrt(G * G * G * G - G * G)) / 1.4142135623730951;
   const double w0 = std::sqrt(1.0 - 1.0 / (2.0 * Q * Q)) * 2.0 * std::numbers::pi * FPeakFreq;

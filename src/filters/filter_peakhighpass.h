@@ -10,6 +10,7 @@ class TFilter_PeakHighpass : public TFilterBase {
 public:
   TFilter_PeakHighpass();
   void Calculate() override;
+  std::string ParameterError() const override;
   std::string GetDescription() const override;
 
   double FPeakGain = 6.0;   // dB

@@ -22,7 +22,13 @@ TComplex TFilter_RaisedCosine::GetResponse(double f) const {
   return {1.0, 0.0};
 }
 
-void TFilter_RaisedCosine::Calculate() { SetCoeffs(StaticGainCoeffs(FGain)); }
+std::string TFilter_RaisedCosine::ParameterError() const {
+  return NotPositiveError({{FCenter, "center frequency"}, {FBandwidth, "bandwidth"}});
+}
+
+void TFilter_RaisedCosine::Calculate() {
+  if (PassesGuard()) SetCoeffs(StaticGainCoeffs(FGain));
+}
 
 std::string TFilter_RaisedCosine::GetDescription() const {
   return "fc=" + FixedText(FCenter, 2) + " Hz, BW=" + FixedText(FBandwidth, 2) + " oct, Gain=" + FixedText(FGain, 2) + " dB";
