@@ -10,6 +10,7 @@
 #include "gui/FieldBinding.h"
 #include "gui/UserDialogs.h"
 #include "gui/VentShape.h"
+#include "gui/form_filtereditor.h"
 #include "gui/form_valueeditor.h"
 #include "project/Project.h"
 #include "settings/NumberText.h"
@@ -117,15 +118,14 @@ TframeProject::TframeProject(const TSettings& settings, TUserDialogs& dialogs, Q
   ConnectControls();
   // The column keeps its width whether the Passive Radiator button shows or not.
   FUi->pnlSelector->setMinimumWidth(FUi->pnlSelector->sizeHint().width());
-  // The filter editor and the driver editor come later; until then their commands are off.
-  FUi->btnAddEq->setEnabled(false);
-  FUi->btnModifyEq->setEnabled(false);
+  // The driver editor comes later; until then its command is off.
   FUi->btnEditDriver->setEnabled(false);
   ShowProject(nullptr);
 }
 
 TframeProject::~TframeProject() {
   CloseValueEditor();
+  CloseFilterEditor();
   // A focused edit reports "editing finished" while it is destroyed: with no project shown
   // every handler does nothing, and the controls go while the frame's members still live.
   FProject = nullptr;
@@ -152,6 +152,7 @@ void TframeProject::SetNotifier(TChangeNotifier& notifier, const TProjectManager
 
 void TframeProject::ShowProject(TProject* project) {
   CloseValueEditor();
+  CloseFilterEditor();
   EndDrag();
   QScopedValueRollback updating(FUpdating, true);
   const TFramePage page = CurrentPage();
@@ -390,9 +391,15 @@ void TframeProject::ConnectControls() {
   connect(FUi->lstEQS, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     FilterChecked(FUi->lstEQS->row(item), item->checkState() == Qt::Checked);
   });
-  connect(FUi->lstEQS, &QListWidget::itemSelectionChanged, this,
-          [this] { FUi->btnDelEq->setEnabled(!FUi->lstEQS->selectedItems().isEmpty()); });
+  connect(FUi->lstEQS, &QListWidget::itemSelectionChanged, this, [this] {
+    const bool selected = !FUi->lstEQS->selectedItems().isEmpty();
+    FUi->btnDelEq->setEnabled(selected);
+    FUi->btnModifyEq->setEnabled(selected);
+  });
   connect(FUi->btnDelEq, &QAbstractButton::clicked, this, [this] { Guard([&] { DeleteFilter(); }); });
+  connect(FUi->btnAddEq, &QAbstractButton::clicked, this, [this] { Guard([&] { OpenFilterEditor(nullptr); }); });
+  connect(FUi->btnModifyEq, &QAbstractButton::clicked, this, [this] { Guard([&] { ModifySelectedFilter(); }); });
+  connect(FUi->lstEQS, &QListWidget::itemDoubleClicked, this, [this] { Guard([&] { ModifySelectedFilter(); }); });
 }
 
 void TframeProject::ConnectField(const TProjectField& field, QWidget* control) {
@@ -747,12 +754,37 @@ void TframeProject::FilterChecked(int row, bool checked) {
 }
 
 void TframeProject::DeleteFilter() {
+  CloseFilterEditor();
   const int row = FUi->lstEQS->currentRow();
   if (!FProject || row < 0 || row >= static_cast<int>(FProject->Filters.size())) return;
   FProject->Filters.erase(FProject->Filters.begin() + row);
   FillFilterList();
   RepaintPlots();
   SetModified();
+}
+
+void TframeProject::OpenFilterEditor(TFilterBase* filter) {
+  CloseFilterEditor();
+  if (!FProject) return;
+  // Window-modal: while it is open nothing else can delete the filter or close the project.
+  FFilterEditor = new TfrmFilterEditor(*FProject, filter, [this] {
+    FillFilterList();
+    RepaintPlots();
+  }, window());
+  FDialogs.OpenModal(*FFilterEditor, {});
+}
+
+void TframeProject::ModifySelectedFilter() {
+  const int row = FUi->lstEQS->currentRow();
+  if (!FProject || FUi->lstEQS->selectedItems().isEmpty() || row < 0 ||
+      row >= static_cast<int>(FProject->Filters.size()))
+    return;
+  OpenFilterEditor(FProject->Filters[static_cast<std::size_t>(row)].get());
+}
+
+void TframeProject::CloseFilterEditor() {
+  // At once: it refers to the project shown and to one of its filters.
+  delete FFilterEditor.data();
 }
 
 // ---- Common

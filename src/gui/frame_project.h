@@ -42,6 +42,8 @@ class TSettings;
 class TUserDialogs;
 class TVent;
 class TVentShape;
+class TFilterBase;
+class TfrmFilterEditor;
 class TfrmValueEditor;
 
 class TframeProject : public QWidget {
@@ -127,6 +129,10 @@ private:
   void DescriptionEdited();
   void FilterChecked(int row, bool checked);
   void DeleteFilter();
+  // The filter editor on `filter` of the project shown, or on a new filter for none.
+  void OpenFilterEditor(TFilterBase* filter);
+  void ModifySelectedFilter();
+  void CloseFilterEditor();
 
   void RepaintPlots();
   void SetModified();
@@ -162,6 +168,7 @@ private:
   QMenu* FRMenu = nullptr;
   QMenu* FFMenu = nullptr;
   QPointer<TfrmValueEditor> FValueEditor;
+  QPointer<TfrmFilterEditor> FFilterEditor;
 };
 
 }  // namespace bextor
