@@ -5,6 +5,7 @@
 #include "drivers/Driver.h"
 #include "enclosure/BoxTypes.h"
 #include "gui/ClickableLabel.h"
+#include "gui/DesignPreview.h"
 #include "gui/EbpGauge.h"
 #include "gui/FieldBinding.h"
 #include "gui/UserDialogs.h"
@@ -33,6 +34,7 @@ constexpr std::array kHeadings = {"Select driver for project", "Number of driver
                                   "Passive radiator parameters", "Choose Alignment", "Project Information"};
 constexpr int kMaxDrivers = 100;
 constexpr int kIndexRole = Qt::UserRole;  // a model item's position in the database's list
+constexpr int kAlignmentRole = Qt::UserRole;  // an alignment item's entry, without its f3
 
 const QColor kDataOk(0, 255, 0);
 const QColor kDataFails(255, 0, 0);
@@ -71,8 +73,13 @@ TfrmNewProject::TfrmNewProject(const TSettings& settings, TProjectManager& proje
     if (label != FUi->pnlDataStatus)
       connect(label, &TClickableLabel::clicked, this, [this, label] { FUnitHelper.UnitLabelClicked(label); });
 
+  FUi->pbPreview->SetSettings(settings);
+  FUi->pbAlignmentPreview->SetSettings(settings);
   FUi->btnNext->setDefault(true);  // Enter runs Next, and Qt clicks a default button only while it is enabled
-  FUi->TBXButton1->setEnabled(false);  // "Add New" waits for the driver editor
+  connect(FUi->TBXButton1, &QPushButton::clicked, this, [this] {
+    reject();  // the editor is a window of its own, not blocked by the wizard
+    if (OnAddNewDriver) Guard([&] { OnAddNewDriver(); });
+  });
   connect(FUi->treeDrivers, &QTreeWidget::currentItemChanged, this,
           [this](const QTreeWidgetItem* item) { Guard([&] { DriverItemChosen(item); }); });
   connect(FUi->treeDrivers, &QTreeWidget::itemDoubleClicked, this, [this] {
@@ -85,14 +92,15 @@ TfrmNewProject::TfrmNewProject(const TSettings& settings, TProjectManager& proje
   connect(FUi->btnRefresh, &QPushButton::clicked, this, [this] { Guard([&] { Refresh(); }); });
   connect(FUi->rbNormal, &QRadioButton::clicked, this, [this] { ShowPlacement(false); });
   connect(FUi->rbIsoBarik, &QRadioButton::clicked, this, [this] { ShowPlacement(true); });
-  connect(FUi->sBoxType, &QComboBox::currentIndexChanged, this, &TfrmNewProject::ShowBoxPicture);
+  connect(FUi->sBoxType, &QComboBox::currentIndexChanged, this, [this] { Guard([&] { ShowBoxType(); }); });
+  connect(FUi->sAlignments, &QListWidget::currentRowChanged, FUi->pbAlignmentPreview, &TDesignPreviewBox::Select);
   connect(FUi->btnNext, &QPushButton::clicked, this, [this] { Guard([&] { NextClicked(); }); });
   connect(FUi->btnPrev, &QPushButton::clicked, this, [this] { PrevClicked(); });
   connect(FUi->btnAbort, &QPushButton::clicked, this, &QDialog::reject);
   connect(FUi->edProjectName, &QLineEdit::textChanged, this, &TfrmNewProject::CheckName);
 
   FUi->sBoxType->setCurrentIndex(btClosed);
-  ShowBoxPicture();
+  ShowBoxType();
   FUi->rbNormal->setChecked(true);
   ShowPlacement(false);
   ShowPage(TPage::Driver);
@@ -161,6 +169,7 @@ void TfrmNewProject::ClearDriver() {
   SetPanelColour(*FUi->pnlDataStatus, std::nullopt, QString());
   FUi->pbEBP->SetEbp(0.0);
   FUi->lblEBP->setText(QString::fromStdString(EbpLabelText(0.0)));
+  ShowBoxTypePreview();
   FUi->btnNext->setEnabled(false);
 }
 
@@ -176,6 +185,7 @@ void TfrmNewProject::ShowSelectedDriver() {
   FUi->pbEBP->SetEbp(FEBP);
   FUi->lblEBP->setText(QString::fromStdString(EbpLabelText(FEBP)));
   if (FEBP > 0.0) FUi->sBoxType->setCurrentIndex(SuggestBoxType(FEBP));  // no EBP, no suggestion
+  ShowBoxTypePreview();
   FUi->btnNext->setEnabled(true);
 }
 
@@ -212,8 +222,29 @@ void TfrmNewProject::ShowPlacement(bool isobaric) {
   FUi->cbDriverNum->setCurrentIndex(0);
 }
 
-void TfrmNewProject::ShowBoxPicture() {
-  FUi->BoxPic->SetPicture(QString::fromUtf8(BoxTypeInfo(FUi->sBoxType->currentIndex()).Picture));
+void TfrmNewProject::ShowBoxType() {
+  const int type = FUi->sBoxType->currentIndex();
+  FUi->BoxPic->SetPicture(QString::fromUtf8(BoxTypeInfo(type).Picture));
+  ShowBoxTypePreview();
+}
+
+// A closed box against a vented one, each sized by the alignment the list would propose,
+// the chosen type drawn wide.
+void TfrmNewProject::ShowBoxTypePreview() {
+  std::vector<TPreviewDesign> designs;
+  if (FDriver) {
+    TNewProjectChoices choices = Choices();
+    for (int type : {btClosed, btVented}) {
+      const TAlignmentChoices alignments = AlignmentChoices(type, *FDriver);
+      choices.BoxType = type;
+      auto design = PreviewDesigns(FProjects, FSettings, *FDriver, choices,
+                                   {alignments.Entries.at(static_cast<std::size_t>(alignments.Preselected))});
+      designs.push_back(std::move(design.front()));
+    }
+  }
+  const int type = FUi->sBoxType->currentIndex();
+  const int chosen = type == btClosed ? 0 : type == btVented ? 1 : -1;
+  FUi->pbPreview->SetDesigns(std::move(designs), chosen, TDesignPreviewBox::TColouring::OwnColours);
 }
 
 // ---- Navigation
@@ -255,10 +286,17 @@ void TfrmNewProject::PrevClicked() {
 
 void TfrmNewProject::FillAlignments() {
   const TAlignmentChoices choices = AlignmentChoices(FUi->sBoxType->currentIndex(), *FDriver);
+  std::vector<TPreviewDesign> designs = PreviewDesigns(FProjects, FSettings, *FDriver, Choices(), choices.Entries);
   QListWidget& list = *FUi->sAlignments;
+  const QSignalBlocker blocker(list);
   list.clear();
-  for (const std::string& entry : choices.Entries) list.addItem(QString::fromStdString(entry));
+  for (const TPreviewDesign& design : designs) {
+    auto* item = new QListWidgetItem(QString::fromStdString(PreviewEntryText(design)), &list);
+    item->setData(kAlignmentRole, QString::fromStdString(design.Alignment));
+  }
   list.setCurrentRow(choices.Preselected);
+  FUi->pbAlignmentPreview->SetDesigns(std::move(designs), choices.Preselected,
+                                      TDesignPreviewBox::TColouring::GreyOthers);
   FUi->lblAlignmentInfo->setText(QString::fromStdString(choices.Reason));
 }
 
@@ -270,7 +308,7 @@ void TfrmNewProject::CheckName() {
   FUi->btnNext->setEnabled(valid);
 }
 
-void TfrmNewProject::Create() {
+TNewProjectChoices TfrmNewProject::Choices() {
   FUnitHelper.ReadValues();
   TNewProjectChoices choices;
   choices.BoxType = FUi->sBoxType->currentIndex();
@@ -278,11 +316,15 @@ void TfrmNewProject::Create() {
   choices.DriverCount = FUi->cbDriverNum->currentText().toStdString();
   choices.PassiveRadiator.Assign(FPassiveRadiator);
   if (const QListWidgetItem* alignment = FUi->sAlignments->currentItem())
-    choices.Alignment = alignment->text().toStdString();
+    choices.Alignment = alignment->data(kAlignmentRole).toString().toStdString();
   choices.Name = FUi->edProjectName->text().toStdString();
   choices.Description = FUi->edDescription->text().toStdString();
   choices.Creator = FSettings.UserName;
-  TProject* project = FinishNewProject(FProjects, *FDriver, choices);
+  return choices;
+}
+
+void TfrmNewProject::Create() {
+  TProject* project = FinishNewProject(FProjects, *FDriver, Choices());
   accept();
   if (OnCreated) OnCreated(project);
 }

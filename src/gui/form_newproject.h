@@ -6,6 +6,7 @@
 // of drivers, the placement and the radiator's data between uses.
 
 #include "enclosure/PassiveRadiator.h"
+#include "project/NewProject.h"
 #include "gui/UnitHelper.h"
 
 #include <QDialog>
@@ -40,6 +41,8 @@ public:
   void ShowWizard();
   // Run with the project "Create" added (it is the active one).
   std::function<void(TProject*)> OnCreated;
+  // "Add New": run after the wizard closed, to open the driver editor for a new driver.
+  std::function<void()> OnAddNewDriver;
 
   // The wizard's pages, in their order.
   enum class TPage { Driver, DriverUsage, BoxType, PassiveRadiator, Alignment, ProjectInfo };
@@ -54,12 +57,15 @@ private:
   void LoadDriver();
   void Refresh();
   void ShowPlacement(bool isobaric);
-  void ShowBoxPicture();
+  void ShowBoxType();
+  void ShowBoxTypePreview();
   void NextClicked();
   void PrevClicked();
   void ShowPage(TPage page);
   void FillAlignments();
   void CheckName();
+  // What the pages hold now, as FinishNewProject takes it.
+  TNewProjectChoices Choices();
   void Create();
   void Guard(const std::function<void()>& handler);
 

@@ -168,8 +168,8 @@ int FillAlignments(int box_type, const TDriverObject& driver, std::vector<std::s
   return choices.Preselected;
 }
 
-TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver, const TNewProjectChoices& choices) {
-  // Built off the list, so that a failure in any step leaves no half-built project there.
+std::unique_ptr<TProject> BuildNewProject(TProjectManager& manager, const TDriverObject& driver,
+                                          const TNewProjectChoices& choices) {
   std::unique_ptr<TProject> project = manager.CreateProject();
   project->ProjectInfo.CreateDate = project->ProjectInfo.ModifyDate = Now();
   project->ProjectInfo.Creator = choices.Creator;
@@ -205,7 +205,12 @@ TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver
 
   SetChamberValues(box, own, choices);
   project->Color = kTypeDefaults[box.BType].Color;
-  TProject* added = manager.AdoptProject(std::move(project));
+  return project;
+}
+
+TProject* FinishNewProject(TProjectManager& manager, const TDriverObject& driver, const TNewProjectChoices& choices) {
+  // Built off the list, so that a failure in any step leaves no half-built project there.
+  TProject* added = manager.AdoptProject(BuildNewProject(manager, driver, choices));
   added->SetModified(true);
   return added;
 }

@@ -7,6 +7,7 @@
 #include "enclosure/PassiveRadiator.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ struct TNewProjectChoices {
   std::string Description;
   std::string Creator;
 };
+
+// The project FinishNewProject adds, built for `manager` but not added to it (the wizard's
+// previews draw it).
+std::unique_ptr<TProject> BuildNewProject(TProjectManager& manager, const TDriverObject& driver,
+                                          const TNewProjectChoices& choices);
 
 // Builds the new project with a copy of `driver` and the choices, and adds it to the
 // manager (it becomes active) only when it is complete: a failing step leaves the list as it

@@ -7,6 +7,7 @@
 #include "common/Clock.h"
 #include "common/NumberFormat.h"
 #include "gui/ChangeNotifier.h"
+#include "gui/DesignPreview.h"
 #include "gui/UserDialogs.h"
 #include "project/VersionInfo.h"
 #include "gui/frame_projectmanager.h"
@@ -35,6 +36,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -393,6 +395,11 @@ TEST_F(MainWindow, ANewProjectFromTheWizardIsShownSelectedAndSavedUnderItsName) 
   const auto qb3 = alignments->findItems(QStringLiteral("QB3"), Qt::MatchStartsWith);
   ASSERT_EQ(qb3.size(), 1);
   alignments->setCurrentItem(qb3[0]);
+  // What the preview draws for QB3, at the frequencies the CLI is asked for below.
+  auto* preview = wizard->findChild<TDesignPreviewBox*>(QStringLiteral("pbAlignmentPreview"));
+  std::vector<double> previewed;
+  for (int k = 0; k < 50; ++k)
+    previewed.push_back(preview->Value(alignments->currentRow(), k == 49 ? 20000.0 : 10.0 * std::pow(2000.0, k / 49.0)));
   click("btnNext");
   QTest::keyClicks(wizard->findChild<QLineEdit*>(QStringLiteral("edProjectName")), "mybox");
   click("btnNext");  // Create
@@ -418,6 +425,26 @@ TEST_F(MainWindow, ANewProjectFromTheWizardIsShownSelectedAndSavedUnderItsName) 
   EXPECT_DOUBLE_EQ(reread.Box.Fr, project->Box.Fr);
   EXPECT_EQ(reread.Box.BType, btVented);
   EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
+
+  // The saved design's curve from bextor-cli is the one the preview drew (the file keeps 15
+  // significant digits, hence the tolerance).
+  QProcess cli;
+  QProcessEnvironment cli_environment = QProcessEnvironment::systemEnvironment();
+  const test::TTempFolder home;
+  cli_environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.Path()));
+  cli_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(home.Path() + ".config"));
+  cli.setProcessEnvironment(cli_environment);
+  cli.start(QStringLiteral(BEXTOR_CLI), {QStringLiteral("curve"), QString::fromStdString(path), QStringLiteral("--type"),
+                                         QStringLiteral("1"), QStringLiteral("--from"), QStringLiteral("10"),
+                                         QStringLiteral("--to"), QStringLiteral("20000"), QStringLiteral("--points"),
+                                         QStringLiteral("50")});
+  ASSERT_TRUE(cli.waitForFinished(60000));
+  ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  QStringList curve = QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  curve.erase(curve.begin(), curve.begin() + 4);  // plot, unit, project, column names
+  ASSERT_EQ(curve.size(), static_cast<qsizetype>(previewed.size()));
+  for (int k = 0; k < curve.size(); ++k)
+    EXPECT_NEAR(curve[k].section(',', 1).toDouble(), previewed[static_cast<std::size_t>(k)], 1e-9) << curve[k].toStdString();
 }
 
 TEST_F(MainWindow, SavingANewProjectAsksForAFileAndNeverTakesAnotherOpenProjectsFile) {

@@ -6,6 +6,7 @@
 
 #include "common/IniFile.h"
 #include "enclosure/BoxTypes.h"
+#include "gui/DesignPreview.h"
 #include "persistence/DBHandler.h"
 #include "persistence/DriverFile.h"
 #include "project/Project.h"
@@ -180,19 +181,56 @@ TEST_F(NewProjectWizard, CreateNeedsAValidNameAndBuildsTheBoxTypesStartingValues
   EXPECT_TRUE(created_->Modified());
 }
 
-TEST_F(NewProjectWizard, AVentedDesignTakesTheChosenAlignment) {
+// The box-type page previews a closed box against a vented one, the chosen type wide; the
+// alignment page previews every offered alignment with its f3, the selected one wide in the
+// box type's colour and the others grey, and Create sizes the box by the selected entry.
+TEST_F(NewProjectWizard, ThePreviewsDrawTheDesignsCreateWouldMake) {
   OpenWith(DriverFile("woofer", 30.0, 0.4));
   Next();
+  auto* box_preview = Find<TDesignPreviewBox>("pbPreview");
+  ASSERT_EQ(box_preview->Designs().size(), 2u);
+  EXPECT_EQ(box_preview->Designs()[0].Project->Box.BType, btClosed);
+  EXPECT_EQ(box_preview->Designs()[1].Project->Box.BType, btVented);
+  for (const auto& [type, wide] : {std::pair(btVented, 1), std::pair(btClosed, 0), std::pair(btBandpass4, -1)}) {
+    ChooseBoxType(type);
+    EXPECT_EQ(box_preview->Selected(), wide) << BoxTypeName(type);
+  }
   ChooseBoxType(btVented);
   Next();
   auto* alignments = Find<QListWidget>("sAlignments");
-  ASSERT_GT(alignments->count(), 1);
-  EXPECT_NE(alignments->currentItem()->text(), "<None available>");
+  auto* preview = Find<TDesignPreviewBox>("pbAlignmentPreview");
+  ASSERT_GT(alignments->count(), 2);
+  ASSERT_EQ(preview->Designs().size(), static_cast<std::size_t>(alignments->count()));
+  for (int row = 0; row < alignments->count(); ++row) {
+    const TPreviewDesign& design = preview->Designs()[static_cast<std::size_t>(row)];
+    EXPECT_EQ(alignments->item(row)->text().toStdString(), PreviewEntryText(design));
+    EXPECT_TRUE(design.F3 && *design.F3 > 10.0 && *design.F3 < 100.0) << design.Alignment;
+  }
+  EXPECT_EQ(preview->Selected(), alignments->currentRow());
+  const int other = alignments->currentRow() == 0 ? 1 : 0;
+  alignments->setCurrentRow(other);
+  EXPECT_EQ(preview->Selected(), other);
+  const std::int32_t vented_colour = preview->Designs()[static_cast<std::size_t>(other)].Project->Color;
+  for (int row = 0; row < alignments->count(); ++row) {
+    const std::int32_t colour = preview->Designs()[static_cast<std::size_t>(row)].Project->Color;
+    if (row == other) EXPECT_NE(colour, 0x00A0A0A0);
+    else EXPECT_EQ(colour, 0x00A0A0A0);
+  }
+  // The wide curve is on screen in the vented box's colour.
+  preview->resize(300, 180);
+  const QImage picture = preview->grab().toImage();
+  const QColor wide(vented_colour & 0xFF, (vented_colour >> 8) & 0xFF, (vented_colour >> 16) & 0xFF);
+  int wide_pixels = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) wide_pixels += picture.pixelColor(x, y) == wide;
+  EXPECT_GT(wide_pixels, 100);
+
+  const double previewed_vr = preview->Designs()[static_cast<std::size_t>(other)].Project->Box.Vr;
   while (wizard_.CurrentPage() != TPage::ProjectInfo) Next();
   QTest::keyClicks(Find<QLineEdit>("edProjectName"), "vented");
   Next();
   ASSERT_NE(created_, nullptr);
-  EXPECT_GT(created_->Box.Vr, 0.0);
+  EXPECT_EQ(created_->Box.Vr, previewed_vr);
   EXPECT_GT(created_->Box.Fr, 0.0);
 }
 
@@ -214,7 +252,9 @@ TEST_F(NewProjectWizard, DriversNoAlignmentSuitsStillGiveFinitePositiveChambers)
       ASSERT_EQ(wizard_.CurrentPage(), TPage::Alignment);
       auto* alignments = Find<QListWidget>("sAlignments");
       ASSERT_GE(alignments->count(), 1);
-      if (alignments->item(0)->text() == "<None available>") EXPECT_FALSE(Text("lblAlignmentInfo").isEmpty());
+      if (alignments->item(0)->text() == "<None available>") {
+        EXPECT_FALSE(Text("lblAlignmentInfo").isEmpty());
+      }
       Next();
       QTest::keyClicks(Find<QLineEdit>("edProjectName"), QStringLiteral("design%1").arg(++created));
       created_ = nullptr;
