@@ -12,6 +12,12 @@ std::optional<TDateTime> fixed_now;
 
 constexpr double kMillisecondsPerDay = 86400000.0;
 
+// The calendar day of a moment; none for no date (0 or less) or one past the year 9999.
+std::optional<QDate> DateOf(TDateTime moment) {
+  if (!(moment > 0.0) || !std::isfinite(moment) || moment > 2958466.0) return std::nullopt;
+  return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(moment)));
+}
+
 }  // namespace
 
 TDateTime Now() {
@@ -27,11 +33,16 @@ TDateTime Today() { return std::floor(Now()); }
 void SetFixedNow(std::optional<TDateTime> moment) { fixed_now = moment; }
 
 std::string DateTimeText(TDateTime moment) {
-  if (!(moment > 0.0) || !std::isfinite(moment) || moment > 2958466.0) return {};  // none, or past 9999
+  const std::optional<QDate> date = DateOf(moment);
+  if (!date) return {};
   const double days = std::floor(moment);
-  const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
   const QTime time = QTime(0, 0).addMSecs(static_cast<int>(std::lround((moment - days) * kMillisecondsPerDay)));
-  return QLocale::system().toString(QDateTime(date, time), QLocale::ShortFormat).toStdString();
+  return QLocale::system().toString(QDateTime(*date, time), QLocale::ShortFormat).toStdString();
+}
+
+std::string DateText(TDateTime moment) {
+  const std::optional<QDate> date = DateOf(moment);
+  return date ? QLocale::system().toString(*date, QLocale::ShortFormat).toStdString() : std::string();
 }
 
 }  // namespace bextor

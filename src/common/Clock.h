@@ -17,5 +17,7 @@ void SetFixedNow(std::optional<TDateTime> moment);
 // The moment as the system writes a date and time (short format); empty for no date (0 or
 // less) or one the calendar cannot show.
 std::string DateTimeText(TDateTime moment);
+// The date alone, in the system's short date format; empty as for DateTimeText.
+std::string DateText(TDateTime moment);
 
 }  // namespace bextor

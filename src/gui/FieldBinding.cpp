@@ -26,6 +26,16 @@ QWidget* BindControl(TUnitHelper& helper, const QWidget& parent, std::string_vie
   return widget;
 }
 
+QString ControlCaption(const QWidget& control) {
+  QString caption = control.accessibleName();
+  if (caption.isEmpty())
+    for (const QLabel* label : control.window()->findChildren<QLabel*>())
+      if (label->buddy() == &control) caption = label->text();
+  caption.remove(QLatin1Char('&'));
+  while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+  return caption.isEmpty() ? control.objectName() : caption;
+}
+
 void BindProjectFields(TUnitHelper& helper, const QWidget& parent, const TProjectFieldModel& model) {
   for (const TProjectField& field : ProjectFields())
     BindControl(helper, parent, field.Control, field.Kind, field.Member(model), field.UnitLabel);

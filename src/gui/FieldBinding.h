@@ -5,6 +5,8 @@
 
 #include "common/ValueRef.h"
 
+#include <QString>
+
 #include <string_view>
 
 class QWidget;
@@ -19,6 +21,10 @@ struct TProjectFieldModel;
 // (and binds nothing) when `parent` holds none of that name.
 QWidget* BindControl(TUnitHelper& helper, const QWidget& parent, std::string_view control, int kind, TValueRef value,
                      std::string_view unit_label);
+
+// The caption a control is known by in messages: its accessible name, or else the text of
+// the label it is the buddy of, without "&" and a trailing ":"; its object name without either.
+QString ControlCaption(const QWidget& control);
 
 // Binds every control of the project field table that `parent` holds to its variable in
 // `model`, in the table's order; the table's other controls are left out.

@@ -162,19 +162,25 @@ void TUnitHelper::ReadValues() {
 }
 
 void TUnitHelper::WriteValues(bool force) {
-  for (const auto& pair : FPairs) {
-    auto* edit = qobject_cast<QLineEdit*>(pair->FControl);
-    if (edit && pair->FStatus) {
-      QPalette palette = edit->palette();
-      const char letter = *pair->FStatus;
-      if (letter == 'C') palette.setColor(QPalette::Text, QColor(0, 0, 255));
-      if (letter == 'E') palette.setColor(QPalette::Text, QColor(0, 128, 0));
-      if (letter == 'N') palette.setColor(QPalette::Text, QGuiApplication::palette().color(QPalette::Text));
-      edit->setPalette(palette);
-    }
-    if (!force && pair->FControl->hasFocus()) continue;  // the text being typed stays
-    SetControlText(pair->FControl, ShownText(*pair));
+  for (const auto& pair : FPairs) WritePairValue(*pair, force);
+}
+
+void TUnitHelper::WriteValue(const QWidget* control) {
+  if (const TUnitPair* pair = FindPair(control)) WritePairValue(*pair, true);
+}
+
+void TUnitHelper::WritePairValue(const TUnitPair& pair, bool force) {
+  auto* edit = qobject_cast<QLineEdit*>(pair.FControl);
+  if (edit && pair.FStatus) {
+    QPalette palette = edit->palette();
+    const char letter = *pair.FStatus;
+    if (letter == 'C') palette.setColor(QPalette::Text, QColor(0, 0, 255));
+    if (letter == 'E') palette.setColor(QPalette::Text, QColor(0, 128, 0));
+    if (letter == 'N') palette.setColor(QPalette::Text, QGuiApplication::palette().color(QPalette::Text));
+    edit->setPalette(palette);
   }
+  if (!force && pair.FControl->hasFocus()) return;  // the text being typed stays
+  SetControlText(pair.FControl, ShownText(pair));
 }
 
 void TUnitHelper::RefreshUnitLabels() {

@@ -62,6 +62,8 @@ public:
   // Every variable into its control (a focused control only with `force`); edits with a
   // status letter are coloured by it.
   void WriteValues(bool force);
+  // The control's variable into it, as WriteValues does with `force`.
+  void WriteValue(const QWidget* control);
   void RefreshUnitLabels();
   // Cycles every control whose unit label this is and shows the new unit's name.
   void UnitLabelClicked(QLabel* label);
@@ -73,6 +75,7 @@ private:
   bool IsPairValueValid(const TUnitPair& pair) const;
   // The variable as its control shows it.
   QString ShownText(const TUnitPair& pair) const;
+  void WritePairValue(const TUnitPair& pair, bool force);
 
   TUnitChoices FChoices;
   std::vector<std::unique_ptr<TUnitPair>> FPairs;

@@ -97,6 +97,19 @@ void ReadDriverIni(const TIniFile& ini, TDriverObject& driver, const TEnvironmen
   std::copy_n(states.begin(), std::min<std::size_t>(states.size(), kDriverParameterCount), d.ParState.begin());
 }
 
+void SaveDriverFile(const std::string& path, const TDriverObject& driver) {
+  TIniFile ini(path);
+  WriteDriverIni(ini, driver);
+  ini.UpdateFile();
+}
+
+std::string DriverFileName(std::string_view brand, std::string_view model) {
+  const std::string name = std::string(brand) + " " + std::string(model);
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return SafeFileName(name.substr(first, name.find_last_not_of(' ') - first + 1) + kDriverExtension);
+}
+
 std::unique_ptr<TDriverObject> LoadDriverFile(const std::string& path, const TEnvironment& environment,
                                               std::vector<std::string>& warnings) {
   // The container reads a missing file as empty; a driver file has to be there. A path that

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bextor {
@@ -33,6 +34,16 @@ void ReadDriverIni(const TIniFile& ini, TDriverObject& driver, const TEnvironmen
 // binary) and a section that cannot be read (a malformed date).
 std::unique_ptr<TDriverObject> LoadDriverFile(const std::string& path, const TEnvironment& environment,
                                               std::vector<std::string>& warnings);
+
+// Writes the driver into section "Driver" of the file at `path`, keeping what else the file
+// holds, atomically: on failure the previous file stays as it was. Raises EFileError
+// "path: reason" (a file that cannot be read first, a folder that cannot be written).
+void SaveDriverFile(const std::string& path, const TDriverObject& driver);
+
+// The file name offered for a new driver file: "<brand> <model>.bdr" with the characters a
+// file name cannot hold replaced by "_" ("A/B", "X?" give "A_B X_.bdr"); blanks around the
+// name dropped, empty when both are blank.
+std::string DriverFileName(std::string_view brand, std::string_view model);
 
 // "file: [section] key=value is out of range; default is used", the text of such a warning.
 std::string RangeWarning(const TIniFile& ini, const std::string& section, const std::string& key,

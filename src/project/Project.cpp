@@ -74,6 +74,15 @@ void PrepareForShowing(TProject& project) {
   project.Driver.Data.alfaVC = project.Box.alfaVC;
 }
 
+void ReplaceProjectDriver(TProject& project, const TDriverObject& driver) {
+  project.Driver.Assign(driver);
+  if (project.Driver.Data.alfaVC > 0.0) project.Box.alfaVC = project.Driver.Data.alfaVC;
+  project.Driver.Data.alfaVC = project.Box.alfaVC;
+  project.Signal.U = 0.0;
+  project.UpdatePowerAndVoltage();
+  project.SetModified(true);
+}
+
 TProjectManager::TProjectManager(const TSettings& settings) : FSettings(settings) {}
 
 bool TProjectManager::Changed() const {

@@ -93,6 +93,12 @@ TTransformStart TransformStart(const TProject& project);
 // simulation block (Driver.Sim) is prepared on the plot's own copies, not here.
 void PrepareForShowing(TProject& project);
 
+// Puts an edited driver into the project: its driver becomes a copy of `driver` (status
+// letters included), the box simulates the driver's temperature coefficient when it gives
+// one (and keeps its own otherwise, copied back into the driver), the voltage follows the
+// stored power for the new Re, and the project is modified.
+void ReplaceProjectDriver(TProject& project, const TDriverObject& driver);
+
 class TProjectManager : public TPersistent {
 public:
   // `settings` gives new projects their air and the projects folder for name checks.

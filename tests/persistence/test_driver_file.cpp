@@ -211,5 +211,43 @@ TEST_F(DriverFile, LoadingNamesTheDriverAfterItsFileAndReportsCorrections) {
   EXPECT_EQ(warnings_, std::vector<std::string>{path + ": [Driver] numVC=0 is out of range; 1 is used"});
 }
 
+TEST_F(DriverFile, ANewDriverFileIsNamedAfterBrandAndModelWithoutCharactersFileNamesCannotHold) {
+  const struct {
+    const char *brand, *model, *name;
+  } cases[] = {
+      {"A/B", "X?", "A_B X_.bdr"},
+      {"Acme", "W 200", "Acme W 200.bdr"},
+      {"", "X:1", "X_1.bdr"},
+      {"Acme", "", "Acme.bdr"},
+      {" ", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DriverFileName(c.brand, c.model), c.name) << c.brand << "|" << c.model;
+}
+
+TEST_F(DriverFile, SavingUpdatesTheFileInPlaceOrLeavesItWhole) {
+  test::TDecimalSeparatorScope separator('.');
+  test::TTempFolder folder;
+  const std::string path = folder.File("w200.bdr");
+  test::WriteFile(path, "[Notes]\r\nKept=yes\r\n\r\n[Driver]\r\nFs=20\r\n");
+  TDriverObject driver = test::ConsistentDriver();
+  driver.Data.Model = "W200";
+  SaveDriverFile(path, driver);
+  const TIniFile saved(path);
+  EXPECT_EQ(saved.ReadString("Notes", "Kept", ""), "yes");
+  EXPECT_EQ(saved.ReadString(kDriverSection, "Model", ""), "W200");
+  EXPECT_EQ(saved.ReadString(kDriverSection, "Fs", ""), "30");
+
+  // A write that fails part-way leaves the file as it was and says why.
+  const std::string before = test::ReadFile(path);
+  driver.Data.Comment = std::string(4096, 'x');
+  {
+    test::TFileSizeLimit limit(before.size() + 100);
+    EXPECT_EQ(test::FileErrorOf([&] { SaveDriverFile(path, driver); }).rfind(path + ": ", 0), 0u);
+  }
+  EXPECT_EQ(test::ReadFile(path), before);
+  const std::string nowhere = folder.File("missing/w.bdr");
+  EXPECT_EQ(test::FileErrorOf([&] { SaveDriverFile(nowhere, driver); }).rfind(nowhere + ": ", 0), 0u);
+}
+
 }  // namespace
 }  // namespace bextor

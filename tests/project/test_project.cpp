@@ -192,6 +192,39 @@ TEST_F(ProjectManager, ShowingAProjectDerivesTheVoltageAndGivesTheDriverTheBoxTe
   EXPECT_FALSE(project->Modified());
 }
 
+TEST_F(ProjectManager, AnEditedDriverReplacesTheProjectsDriverAndItsVoltageFollows) {
+  const struct {
+    const char* what;
+    double edited_alfa, simulated_alfa;
+  } cases[] = {
+      {"a coefficient typed in the editor is simulated", 0.0045, 0.0045},
+      {"a cleared coefficient keeps the box's", 0.0, 0.0039},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TProject* project = manager_.AddProject();
+    project->Box.Nd = 1;
+    project->Box.alfaVC = 0.0039;
+    project->Driver.Data.Re = 8.0;
+    project->Signal.P = 2.0;
+    project->Signal.U = 4.0;
+    TDriverObject edited(settings_.Environment);
+    edited.Data.Re = 2.0;
+    edited.Data.Fs = 33.0;
+    edited.Data.ParState[1] = 'E';
+    edited.Data.alfaVC = c.edited_alfa;
+    ReplaceProjectDriver(*project, edited);
+    EXPECT_EQ(project->Driver.Data.Fs, 33.0);
+    EXPECT_EQ(project->Driver.Data.ParState, edited.Data.ParState);
+    EXPECT_EQ(project->Box.alfaVC, c.simulated_alfa);
+    EXPECT_EQ(project->Driver.Data.alfaVC, c.simulated_alfa);
+    EXPECT_NEAR(project->Signal.U, 2.0, 1e-12);  // the stored 2 W into 2 ohm
+    EXPECT_EQ(project->Signal.P, 2.0);
+    EXPECT_EQ(project->Driver.Signal(), &project->Signal);  // still the project's own records
+    EXPECT_TRUE(project->Modified());
+  }
+}
+
 TEST_F(ProjectManager, LinkwitzTransformStartsFromTheClosedBox) {
   TProject* project = manager_.AddProject();
   project->Box.CurrFsc = 62.0;
