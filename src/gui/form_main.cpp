@@ -7,6 +7,7 @@
 #include "gui/UserDialogs.h"
 #include "project/VersionInfo.h"
 #include "gui/form_about.h"
+#include "gui/form_drivereditor.h"
 #include "gui/form_splashscreen.h"
 #include "gui/form_newproject.h"
 #include "gui/frame_project.h"
@@ -179,6 +180,9 @@ void TfrmMain::CreateFrames() {
     FUi->lblPlotValue->setText(value);
   };
   FPlotFrame->OnCursorFrequency = [this](double frequency) { FProjectManagerFrame->SetToneFrequency(frequency); };
+  FProjectFrame->OnEditDriver = [this](TProject& project, std::function<void()> after) {
+    ShowDriverEditor(&project, std::move(after));
+  };
 }
 
 void TfrmMain::ListenToChanges() {
@@ -299,6 +303,7 @@ void TfrmMain::ConnectCommands() {
   on(FUi->actCloseProject, [this] { CloseProject(); });
   on(FUi->actAbout, [this] { ShowAbout(); });
   on(FUi->actNewProject, [this] { NewProjectWizard().ShowWizard(); });
+  on(FUi->actDatabaseMaintenance, [this] { ShowDriverEditor(nullptr, nullptr); });
 }
 
 TfrmNewProject& TfrmMain::NewProjectWizard() {
@@ -306,6 +311,7 @@ TfrmNewProject& TfrmMain::NewProjectWizard() {
     FNewProject = new TfrmNewProject(FGlobals.Settings, FGlobals.ProjectManager, FGlobals.DBHandler, FDialogs, this);
     // The new project is the active one: the list selects it and the frame shows it.
     FNewProject->OnCreated = [this](TProject*) { emit FNotifier->projectListChanged(); };
+    FNewProject->OnAddNewDriver = [this] { FUi->actDatabaseMaintenance->trigger(); };
   }
   return *FNewProject;
 }
@@ -439,9 +445,8 @@ void TfrmMain::UpdateActions() {
   FUi->actSaveAll->setEnabled(projects.Changed());
   FUi->actCloseProject->setEnabled(active != nullptr);
   FUi->actSaveAs->setEnabled(active != nullptr);
-  // The options dialog and the driver editor are not part of the program yet.
+  // The options dialog is not part of the program yet.
   FUi->actOptions->setEnabled(false);
-  FUi->actDatabaseMaintenance->setEnabled(false);
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -486,6 +491,14 @@ void TfrmMain::SelectPlotType(int tag) {
   FPlotFrame->SetPlotType(tag);
   FPlotFrame->RepaintPlot();
 }
+
+void TfrmMain::ShowDriverEditor(TProject* target, std::function<void()> on_done) {
+  if (!FDriverEditor)
+    FDriverEditor = new TfrmDriverEditor(FGlobals.Settings, FGlobals.DBHandler, FDialogs, *FNotifier, this);
+  FDriverEditor->ShowDriverEditor(target, std::move(on_done));
+}
+
+TfrmDriverEditor* TfrmMain::DriverEditor() const { return FDriverEditor; }
 
 void TfrmMain::ShowAbout() {
   if (!FAbout) FAbout = new TfrmAbout(FGlobals.Settings, FGlobals.VersionInfo, FDialogs, this);

@@ -26,6 +26,7 @@ namespace bextor {
 class TChangeNotifier;
 class TDBHandler;
 class TfrmAbout;
+class TfrmDriverEditor;
 class TfrmNewProject;
 class TfrmSplashScreen;
 class TframePlotWindow;
@@ -69,6 +70,11 @@ public:
   // The projects folder's project files, as the open-project drop-down lists them.
   void FillProjectFilesMenu();
   void SelectPlotType(int tag);
+  // The driver editor (made when none is open, brought to the front otherwise) on the
+  // target project's driver, or standalone for none; `on_done` runs after Save or Cancel.
+  void ShowDriverEditor(TProject* target, std::function<void()> on_done);
+  // The open driver editor, or none.
+  TfrmDriverEditor* DriverEditor() const;
 
   TframePlotWindow* PlotFrame() const { return FPlotFrame; }
   TframeProjectManager* ProjectManagerFrame() const { return FProjectManagerFrame; }
@@ -126,6 +132,7 @@ private:
   TfrmNewProject* FNewProject = nullptr;
   std::unique_ptr<TfrmSplashScreen> FSplash;  // only while starting
   QPointer<TfrmAbout> FAbout;
+  QPointer<TfrmDriverEditor> FDriverEditor;  // one at a time, freed when closed
   std::unique_ptr<TSignalGenerator> FSignalGenerator;
 };
 

@@ -118,8 +118,7 @@ TframeProject::TframeProject(const TSettings& settings, TUserDialogs& dialogs, Q
   ConnectControls();
   // The column keeps its width whether the Passive Radiator button shows or not.
   FUi->pnlSelector->setMinimumWidth(FUi->pnlSelector->sizeHint().width());
-  // The driver editor comes later; until then its command is off.
-  FUi->btnEditDriver->setEnabled(false);
+  connect(FUi->btnEditDriver, &QAbstractButton::clicked, this, [this] { Guard([&] { EditDriver(); }); });
   ShowProject(nullptr);
 }
 
@@ -179,10 +178,7 @@ void TframeProject::ShowProject(TProject* project) {
 
 void TframeProject::UpdateControls() {
   TProject& project = *FProject;
-  const TDriverData& driver = project.Driver.Data;
-  FUi->edInputVolts->setEnabled(driver.Re > 0.0);
-  FUi->cbVCConnection->setEnabled(driver.numVC > 1);
-  FUi->cbVCConnection->setCurrentIndex(driver.VCCon == 2 ? 1 : 0);
+  ShowDriverControls();
 
   const TBoxTypeInfo& type = BoxTypeInfo(project.Box.BType);
   for (QAction* action : FRMenu->actions()) {
@@ -280,6 +276,28 @@ void TframeProject::FillEndCorrections(const TVentControls& vent) {
 void TframeProject::AfterDriverEdit() {
   WriteValues(true);
   UpdateVents();
+}
+
+// What the driver decides: the voltage needs Re, the connection a second voice coil.
+void TframeProject::ShowDriverControls() {
+  const TDriverData& driver = FProject->Driver.Data;
+  FUi->edInputVolts->setEnabled(driver.Re > 0.0);
+  FUi->cbVCConnection->setEnabled(driver.numVC > 1);
+  FUi->cbVCConnection->setCurrentIndex(driver.VCCon == 2 ? 1 : 0);
+}
+
+void TframeProject::EditDriver() {
+  if (!FProject || !OnEditDriver) return;
+  TProject* project = FProject;
+  OnEditDriver(*project, [this, project] { DriverEdited(project); });
+}
+
+// The driver editor saved into the project (which announced it, so the plots repaint) or
+// was cancelled. A project shown later shows its driver then.
+void TframeProject::DriverEdited(const TProject* project) {
+  if (project != FProject) return;
+  ShowDriverControls();
+  AfterDriverEdit();
 }
 
 void TframeProject::UpdateVents() {
@@ -518,7 +536,7 @@ void TframeProject::RefuseFieldText(const TFieldText& read, const TProjectField&
     AfterValueChange();
   }
   WriteValues(true);
-  const std::string message = FieldTextMessage(read, CaptionOf(control).toStdString(), field.Range);
+  const std::string message = FieldTextMessage(read, ControlCaption(*control).toStdString(), field.Range);
   if (message.empty()) return;
   if (how == TFieldEvent::Entered) {
     FDialogs.ShowMessage(message);
@@ -541,7 +559,7 @@ void TframeProject::AfterValueChange() {
 void TframeProject::SlideValue(const TProjectField& field, QLineEdit* edit, bool up) {
   const auto slid = SlideText(edit->text().toStdString(), field.Kind, FUnitHelper.GetUnitIndex(edit), up);
   if (!slid) {
-    FDialogs.ShowMessage(FieldTextMessage({TFieldTextState::NotANumber, 0.0}, CaptionOf(edit).toStdString(), field.Range));
+    FDialogs.ShowMessage(FieldTextMessage({TFieldTextState::NotANumber, 0.0}, ControlCaption(*edit).toStdString(), field.Range));
     return;
   }
   edit->setText(QString::fromStdString(*slid));
@@ -798,15 +816,5 @@ void TframeProject::SetModified() {
 }
 
 void TframeProject::Guard(const std::function<void()>& handler) { RunGuarded(FDialogs, this, handler); }
-
-QString TframeProject::CaptionOf(const QWidget* control) const {
-  QString caption = control->accessibleName();
-  if (caption.isEmpty())
-    for (const QLabel* label : findChildren<QLabel*>())
-      if (label->buddy() == control) caption = label->text();
-  caption.remove(QLatin1Char('&'));
-  while (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
-  return caption.isEmpty() ? control->objectName() : caption;
-}
 
 }  // namespace bextor

@@ -65,6 +65,9 @@ public:
   void UpdateVents();
   // After the project's driver changed: every value shown again, the vents re-derived.
   void AfterDriverEdit();
+  // Opens the driver editor on a project's driver; `after` is run when the editor finishes
+  // through Save or Cancel. Set by the window that keeps the editor.
+  std::function<void(TProject& project, std::function<void()> after)> OnEditDriver;
   // Lists the project's filters again, none selected.
   void FillFilterList();
 
@@ -80,6 +83,10 @@ private:
   void ConnectVent(TVentControls& vent);
   void BuildLossMenus();
   void UpdateControls();
+  void ShowDriverControls();
+  // "Edit" of the driver page, and what follows once the driver editor is done.
+  void EditDriver();
+  void DriverEdited(const TProject* project);
   void ShowBoxType();
   void ShowPlacement();
   void ShowVentShape(const TVentControls& vent);
@@ -138,8 +145,6 @@ private:
   void SetModified();
   // Runs a handler under the general error handler.
   void Guard(const std::function<void()>& handler);
-  // The caption a field is known by in messages.
-  QString CaptionOf(const QWidget* control) const;
 
   std::unique_ptr<Ui::TframeProject> FUi;
   TUserDialogs& FDialogs;

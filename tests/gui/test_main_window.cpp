@@ -167,8 +167,8 @@ TEST_F(MainWindow, StartsWithTheVersionInTheCaptionAndOnlyTheCommandsThatWork) {
   EXPECT_TRUE(Action("actOpenProject")->isEnabled());
   EXPECT_TRUE(Action("actAbout")->isEnabled());
   EXPECT_TRUE(Action("actNewProject")->isEnabled());
-  for (const char* off : {"actSaveProject", "actSaveAs", "actSaveAll", "actCloseProject", "actOptions",
-                          "actDatabaseMaintenance"})
+  EXPECT_TRUE(Action("actDatabaseMaintenance")->isEnabled());
+  for (const char* off : {"actSaveProject", "actSaveAs", "actSaveAll", "actCloseProject", "actOptions"})
     EXPECT_FALSE(Action(off)->isEnabled()) << off;
   EXPECT_EQ(Action("actOpenProject")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
   EXPECT_EQ(Action("actSaveAll")->toolTip(), "Save All");
