@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -53,7 +52,7 @@ TEST(BoxGroupDelay, LosslessClosedBoxIsTheSecondOrderHighpass) {
   project->Driver.Data.Le = 0.0;
   TBox& box = project->Box;
   box.Vr = 0.05;
-  box.Qlr = box.Qar = std::numeric_limits<double>::infinity();
+  box.Qlr = box.Qar = 1e12;  // losses far below the tolerance
   const double alpha = 1.0 + 0.1 / 0.05;
   const double fc = 30.0 * std::sqrt(alpha), Qtc = 1.0 / (1.0 / 0.4 + 1.0 / 4.0) * std::sqrt(alpha);
   TSweep delay(*project, skGroupDelay);
