@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -80,6 +81,8 @@ TEST(BoxGroupDelay, LossyBandpassIsSmoothWhereItsOutputIsSmall) {
 TEST(BoxGroupDelay, EveryBoxTypeIntegratesToItsPhaseChange) {
   // The phase drop from fa to fb is the integral of 2π·τ(f) df, here by Simpson's rule in
   // ln f over a 0.1 % grid, against the transfer function's phase unwrapped along the grid.
+  // Old method: 2e-5 to 1e-4 rad off, 0.05 rad for the 4th-order and 0.19 rad for the
+  // 6th-order bandpass.
   for (int type = btClosed; type <= btABC; ++type) {
     SCOPED_TRACE(type);
     auto project = Design(type);
