@@ -1,5 +1,7 @@
 #include "DesignPreview.h"
 
+#include "enclosure/BoxTypes.h"
+#include "gui/ColourPanel.h"
 #include "plot/PlotHelper.h"
 #include "project/Project.h"
 
@@ -62,6 +64,19 @@ void TDesignPreviewBox::paintEvent(QPaintEvent* event) {
   painter.translate(inside.topLeft());
   painter.setClipRect(QRect(QPoint(0, 0), inside.size()));
   FPlot->Render(painter, inside.size(), projects, chosen, true);
+  if (FColouring == TColouring::OwnColours) DrawLegend(painter, inside.size());
+}
+
+// Each design's box type in its colour, at the lower right where the curves are flat.
+void TDesignPreviewBox::DrawLegend(QPainter& painter, QSize size) const {
+  const QFontMetrics metrics = painter.fontMetrics();
+  int y = size.height() - metrics.height() * (static_cast<int>(FDesigns.size()) + 1);
+  for (const TPreviewDesign& design : FDesigns) {
+    const QString name = QString::fromUtf8(BoxTypeName(design.Project->Box.BType));
+    painter.setPen(ColourFromBgr(design.Project->Color));
+    painter.drawText(size.width() - metrics.horizontalAdvance(name) - 6, y, name);
+    y += metrics.height();
+  }
 }
 
 }  // namespace bextor

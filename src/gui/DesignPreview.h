@@ -2,7 +2,7 @@
 // The new-project wizard's preview plot: the transfer magnitude of a few candidate designs,
 // drawn by the plot's own painter over the settings' frequency range, the chosen one 2
 // pixels wide and on top. On the alignment page the others are grey; on the box-type page
-// each keeps its box type's colour.
+// each keeps its box type's colour and a legend names the types.
 
 #include "plot/DesignPreview.h"
 
@@ -40,6 +40,8 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  void DrawLegend(QPainter& painter, QSize size) const;
+
   std::unique_ptr<TPlotHelper> FPlot;
   std::vector<TPreviewDesign> FDesigns;
   std::vector<std::int32_t> FOwnColours;

@@ -147,6 +147,7 @@ void TfrmNewProject::FillDriverTree() {
       model_item->setToolTip(0, QFileInfo(QString::fromStdString(driver->FileName())).fileName());
     }
   }
+  tree.expandAll();  // every model in sight, as after the user opened each brand
 }
 
 void TfrmNewProject::DriverItemChosen(const QTreeWidgetItem* item) {

@@ -6,6 +6,7 @@
 
 #include "common/IniFile.h"
 #include "enclosure/BoxTypes.h"
+#include "gui/ColourPanel.h"
 #include "gui/DesignPreview.h"
 #include "persistence/DBHandler.h"
 #include "persistence/DriverFile.h"
@@ -219,7 +220,7 @@ TEST_F(NewProjectWizard, ThePreviewsDrawTheDesignsCreateWouldMake) {
   // The wide curve is on screen in the vented box's colour.
   preview->resize(300, 180);
   const QImage picture = preview->grab().toImage();
-  const QColor wide(vented_colour & 0xFF, (vented_colour >> 8) & 0xFF, (vented_colour >> 16) & 0xFF);
+  const QColor wide = ColourFromBgr(vented_colour);
   int wide_pixels = 0;
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) wide_pixels += picture.pixelColor(x, y) == wide;
