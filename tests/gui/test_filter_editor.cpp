@@ -247,6 +247,25 @@ TEST_F(FilterEditor, EditingAFilterMovesTheCurveAtOnceAndKeepsTheLastGoodOne) {
   EXPECT_EQ(ListText(0), "Lowpass (Bessel, n=2, fc=80.00 Hz)");
 }
 
+TEST_F(FilterEditor, ModifyNeedsASelectedFilterAndADoubleClickEditsOne) {
+  TProject& project = Show({ftLowpass, ftParametricEQ});
+  auto* modify = frame_.findChild<QPushButton*>(QStringLiteral("btnModifyEq"));
+  EXPECT_FALSE(modify->isEnabled());
+  EXPECT_TRUE(frame_.findChild<QPushButton*>(QStringLiteral("btnAddEq"))->isEnabled());
+  List()->setCurrentRow(1);
+  EXPECT_TRUE(modify->isEnabled());
+  const QRect item = List()->visualItemRect(List()->item(1));
+  const QPoint on_text(item.right() - 4, item.center().y());
+  QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, on_text);
+  EXPECT_EQ(ui_.Editor(), nullptr);  // a click only selects
+  QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, on_text);
+  ASSERT_NE(ui_.Editor(), nullptr);
+  EXPECT_EQ(ui_.Find<QComboBox>("cbType")->currentText(), "Parametric EQ");
+  ui_.TypeOver(3, "-6");
+  EXPECT_EQ(ListText(1), "Parametric EQ (fc=30.00 Hz, Q=2.00, Gain=-6.00 dB)");
+  EXPECT_EQ(project.Filters.size(), 2u);
+}
+
 TEST_F(FilterEditor, ParametersTheFilterCannotTakeTurnAddOffAndSayWhy) {
   Show();
   const struct {
