@@ -5,14 +5,16 @@
 // hands it to its frames; each form connects its listeners in one place.
 //
 // Who announces and who listens today:
-// - projectEdited: the project list (a curve shown or hidden) and the editing frame (every
-//   change of a design, each step of a drag); the plot repaints at once.
+// - projectEdited: the project list (a curve shown or hidden), the editing frame (every
+//   change of a design, each step of a drag) and the driver editor (a driver saved into the
+//   project); the plot repaints at once.
 // - activeProjectChanged: the project list (a click); the project frame shows the active
 //   project, the list marks it, the plot repaints, the commands' states follow.
 // - projectListChanged: open, close and copy; the same listeners, and the list is rebuilt.
 // - projectSaved: save and save as; the list shows the new caption, the editing frame the
 //   date of the save.
-// - projectClosing: close, before the project is freed; the plot forgets its reports.
+// - projectClosing: close, before the project is freed; the plot forgets its reports, the
+//   driver editor keeps a driver it edits for that project as a driver of its own.
 // - modifiedChanged: the project manager's OnChange, forwarded; the commands' states.
 // - settingsChanged: nobody yet (the options dialog will); the plot sets up its plot type
 //   again and repaints.
