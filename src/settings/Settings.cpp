@@ -41,10 +41,8 @@ bool FolderExists(const std::string& folder) {
   return std::filesystem::is_directory(folder, error);
 }
 
-// Puts the delivered default unit choices into the settings folder, where the options
-// dialog's reset to metric finds them; a copy that differs from the delivered file (an
-// older program version) is replaced, one that cannot be read is left alone. The failure,
-// if any, as "path: reason; consequence".
+}  // namespace
+
 std::optional<std::string> InstallDefaultUnitChoices(const std::string& shared_folder,
                                                      const std::string& settings_folder) {
   const std::string delivered_path = shared_folder + kDefaultUnitChoices;
@@ -69,6 +67,8 @@ std::optional<std::string> InstallDefaultUnitChoices(const std::string& shared_f
   if (!WriteFileAtomically(installed_path, delivered, &error)) return not_installed(installed_path, error);
   return std::nullopt;
 }
+
+namespace {
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

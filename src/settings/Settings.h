@@ -7,6 +7,7 @@
 #include "common/Persistent.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,13 @@ public:
 private:
   std::vector<std::string> FInstallFailures;  // what the constructor could not install
 };
+
+// Puts the delivered default unit choices into the settings folder, where the options
+// dialog's reset to metric finds them; a copy that differs from the delivered file (an
+// older program version) is replaced, one that cannot be read is left alone. The failure,
+// if any, as "path: reason; the default unit choices were not installed".
+std::optional<std::string> InstallDefaultUnitChoices(const std::string& shared_folder,
+                                                     const std::string& settings_folder);
 
 // The user's documents folder, and the shared program-data folder next to the program
 // ("../share/bextor" from the executable), each ending with the path separator.
