@@ -22,6 +22,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace bextor {
 namespace {
@@ -82,9 +83,7 @@ void TfrmDriverEditor::FormCreate() {
   FillPanel(*FUi->pnlCalculated, kCalculatedColour);
   FillPanel(*FUi->pnlNA, palette().color(QPalette::WindowText));
   // The diameter is kept but not edited: no relation uses it.
-  for (QWidget* hidden : {static_cast<QWidget*>(FUi->eddia), static_cast<QWidget*>(FUi->eddiaCaption),
-                          static_cast<QWidget*>(FUi->lblDia)})
-    hidden->hide();
+  for (QWidget* hidden : std::initializer_list<QWidget*>{FUi->eddia, FUi->eddiaCaption, FUi->lblDia}) hidden->hide();
   FUi->imgDimensions->SetPicture(QStringLiteral("DIMENSIONS"));
 }
 
