@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libopenal-dev libopenal1
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev libeigen3-dev
   clang libclang-rt-14-dev clang-tidy clazy
   xvfb xauth fonts-dejavu-core time
 )
