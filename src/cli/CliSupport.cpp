@@ -6,6 +6,9 @@
 #include "common/Errors.h"
 #include "common/NumberFormat.h"
 #include "persistence/DriverFile.h"
+#include "persistence/MeasurementFile.h"
+#include "plot/CurveEvaluator.h"
+#include "plot/MeasurementOverlay.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +59,23 @@ TProject& OpenProject(TContext& context, const std::string& path) {
   for (const auto& warning : opened.Warnings) std::cerr << "warning: " << warning << '\n';
   if (const auto problem = SimulationProblem(*opened.Project); !problem.empty()) throw EBextorError(path + ": " + problem);
   return *opened.Project;
+}
+
+std::vector<TMeasurement> ReadMeasurementOptions(const std::vector<std::string>& paths, int plot_type) {
+  std::vector<TMeasurement> measurements;
+  std::vector<std::string> warnings;
+  for (const auto& path : paths) {
+    TMeasurement measurement = MeasurementFromFile(path, DefaultMeasurementColor(measurements.size()), warnings);
+    if (MeasurementApplies(measurement.Kind, plot_type)) {
+      measurements.push_back(std::move(measurement));
+    } else {
+      const char* kind = measurement.Kind == TMeasurementKind::Impedance ? "an impedance" : "a response";
+      warnings.push_back(path + ": " + kind + " has no curve in plot type " + std::to_string(plot_type) + " (" +
+                         PlotTypeInfo(plot_type).Caption + "); left out");
+    }
+  }
+  for (const auto& warning : warnings) std::cerr << "warning: " << warning << '\n';
+  return measurements;
 }
 
 int BoxTypeByName(const std::string& name) {

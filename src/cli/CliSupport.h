@@ -47,6 +47,11 @@ std::unique_ptr<TDriverObject> ReadDriverFile(const std::string& path, const TEn
 // stderr. A design that cannot be simulated raises "path: why".
 TProject& OpenProject(TContext& context, const std::string& path);
 
+// The measurement files of --measurement for plot type `plot_type`, in the palette's colours
+// in order. A file that cannot be read raises EFileError "path: reason"; skipped rows and
+// files of a kind without a curve in the plot type (left out) are warned about on stderr.
+std::vector<TMeasurement> ReadMeasurementOptions(const std::vector<std::string>& paths, int plot_type);
+
 // Box types by their command-line names: closed vented bandpass4 bandpass6 pr abc.
 int BoxTypeByName(const std::string& name);
 

@@ -3,6 +3,7 @@
 #include "cli/CliSupport.h"
 #include "common/Errors.h"
 #include "plot/CurveEvaluator.h"
+#include "plot/MeasurementOverlay.h"
 
 #include <cmath>
 #include <numbers>
@@ -19,6 +20,7 @@ struct TCurveOptions {
   std::string From, To, Output = "-";
   std::string Points = "200";
   std::string Format = "csv";
+  std::vector<std::string> Measurements;
 };
 
 constexpr int kMaxPoints = 1000000;
@@ -43,14 +45,35 @@ std::pair<double, double> FrequencyRange(const TSettings& settings, const TCurve
   return {from, to};
 }
 
+// ",measured_1,measured_2" for two measurements.
+std::string MeasurementColumnNames(std::size_t count) {
+  std::string names;
+  for (std::size_t i = 1; i <= count; ++i) names += ",measured_" + std::to_string(i);
+  return names;
+}
+
+// The measurements' values at f Hz as further CSV fields, empty outside a measured range.
+std::string MeasuredColumns(const std::vector<TMeasurement>& measurements, int type, double f) {
+  std::string fields;
+  for (const auto& measurement : measurements) {
+    const auto value = MeasuredValue(measurement, type, f);
+    fields += "," + (value ? Number(*value) : std::string());
+  }
+  return fields;
+}
+
 void RunCurve(TContext& context, const TCurveOptions& options) {
   const int type = IntegerOption(options.Type, "--type", 1, kPlotTypeCount);
   if (options.Format == "frd" && !kMagnitudeTypes.count(type))
     throw EUsageError("--format frd: plot type " + options.Type + " is not a magnitude (1, 2, 11, 12, 13, 16, 17)");
   if (options.Format == "zma" && type != 6) throw EUsageError("--format zma: only for plot type 6 (impedance)");
+  if (!options.Measurements.empty() && options.Format != "csv")
+    throw EUsageError("--measurement: only with --format csv (an FRD or ZMA file holds one curve)");
   const int points = IntegerOption(options.Points, "--points", 2, kMaxPoints);
   const auto [from, to] = FrequencyRange(context.Settings, options);
-  CheckOutput(options.Output, {options.Project});
+  std::vector<std::string> inputs = options.Measurements;
+  inputs.push_back(options.Project);
+  CheckOutput(options.Output, inputs);
 
   const TProject& project = OpenProject(context, options.Project);
   if (const auto problem = PlotTypeProblem(type, project.Box.BType); !problem.empty())
@@ -60,6 +83,7 @@ void RunCurve(TContext& context, const TCurveOptions& options) {
   curve.Bind(&project);
   if (const auto problem = curve.DriverDataProblem(); !problem.empty())
     throw EBextorError(options.Project + ": plot type " + options.Type + ": " + problem);
+  const std::vector<TMeasurement> measurements = ReadMeasurementOptions(options.Measurements, type);
 
   std::string text;
   const bool csv = options.Format == "csv";
@@ -67,7 +91,10 @@ void RunCurve(TContext& context, const TCurveOptions& options) {
   text += comment + "plot: " + PlotTypeInfo(type).Caption + "\n";
   text += comment + "unit: " + curve.UnitCaption() + "\n";
   text += comment + "project: " + project.GetName() + "\n";
-  text += csv ? "frequency_hz,value\n" : comment + (options.Format == "zma" ? "freq ohm phase_deg\n" : "freq dB phase_deg\n");
+  for (std::size_t i = 0; i < measurements.size(); ++i)
+    text += comment + "measured_" + std::to_string(i + 1) + ": " + measurements[i].Path + "\n";
+  text += csv ? "frequency_hz,value" + MeasurementColumnNames(measurements.size()) + "\n"
+              : comment + (options.Format == "zma" ? "freq ohm phase_deg\n" : "freq dB phase_deg\n");
   bool any_result = false;  // a design whose simulation gives nothing anywhere is refused
   for (int k = 0; k < points; ++k) {
     const double f = k == points - 1 ? to : from * std::pow(to / from, static_cast<double>(k) / (points - 1));
@@ -77,7 +104,7 @@ void RunCurve(TContext& context, const TCurveOptions& options) {
       throw EBextorError(options.Project + ": plot type " + options.Type + " has no finite value at " + Number(f) + " Hz");
     any_result = any_result || Magnitude(result) > 0.0;
     if (csv) {
-      text += Number(f) + "," + Number(value) + "\n";
+      text += Number(f) + "," + Number(value) + MeasuredColumns(measurements, type, f) + "\n";
     } else {
       const double phase = std::arg(result) * 180.0 / std::numbers::pi;
       text += Number(f) + " " + Number(value) + " " + Number(std::isfinite(phase) ? phase : 0.0) + "\n";
@@ -102,6 +129,11 @@ void AddCurveCommand(CLI::App& app, TContext& context) {
   command->add_option("--format", options->Format, "csv, frd (magnitude types) or zma (impedance)")
       ->check(CLI::IsMember({"csv", "frd", "zma"}));
   command->add_option("-o", options->Output, "Output file (default or -: standard output)");
+  command->add_option("--measurement", options->Measurements,
+                      "Measured curve (.frd response, .zma impedance, .txt: impedance when its header names ohm or "
+                      "impedance), repeatable; its values at the same frequencies follow as CSV columns measured_1, "
+                      "measured_2, ... (empty outside its range; csv only)")
+      ->allow_extra_args(false);
   command->callback([&context, options] { RunCurve(context, *options); });
 }
 

@@ -21,6 +21,7 @@ struct TPlotOptions {
   std::string Size = "1000x600";
   std::string Format;
   std::string Output;
+  std::vector<std::string> Measurements;
 };
 
 // Digits only: "640x400", never " 640x400", "640x400px" or "+640x400".
@@ -105,8 +106,13 @@ void RunPlot(TContext& context, const TPlotOptions& options) {
   const int type = IntegerOption(options.Type, "--type", 1, kPlotTypeCount);
   const QSize size = ParseSize(options.Size);
   const std::string format = PictureFormat(options);
-  CheckOutput(options.Output, options.Projects);
+  std::vector<std::string> inputs = options.Projects;
+  inputs.insert(inputs.end(), options.Measurements.begin(), options.Measurements.end());
+  CheckOutput(options.Output, inputs);
   const auto projects = DrawableProjects(context, options, type);
+  // Measurement files of the command line belong to the last project drawn.
+  for (auto& measurement : ReadMeasurementOptions(options.Measurements, type))
+    projects.back()->Measurements.push_back(std::move(measurement));
   const QByteArray picture = DrawPicture(context, type, format, size, projects);
   WriteOutput(options.Output, std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));
 }
@@ -122,6 +128,11 @@ void AddPlotCommand(CLI::App& app, TContext& context) {
   command->add_option("--format", options->Format, "png or svg (default: from the output file's extension)")
       ->check(CLI::IsMember({"png", "svg"}));
   command->add_option("-o", options->Output, "Output file (.png or .svg; - for standard output)")->required();
+  command->add_option("--measurement", options->Measurements,
+                      "Measured curve (.frd response, .zma impedance, .txt: impedance when its header names ohm or "
+                      "impedance), repeatable; drawn dashed with the last project (measurements stored in the "
+                      "projects are drawn too)")
+      ->allow_extra_args(false);
   command->callback([&context, options] { RunPlot(context, *options); });
 }
 

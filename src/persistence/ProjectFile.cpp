@@ -3,6 +3,7 @@
 #include "project/Project.h"
 #include "common/Errors.h"
 #include "persistence/DriverFile.h"
+#include "persistence/MeasurementsSection.h"
 #include "common/IniFile.h"
 #include "common/IniValues.h"
 
@@ -244,6 +245,7 @@ void SaveProjectToFile(const std::string& file_name, TProject& project, TSaveMod
     WriteFiltersIni(ini, project);
     if (BoxTypeInfo(project.Box.BType).PassiveRadiator) WritePassiveRadiatorIni(ini, project.Box.PassiveRadiator);
     WriteSimulatorOptionsIni(ini, project.Options);
+    WriteMeasurementsIni(ini, project);
     ini.UpdateFile();
   } catch (const EFileError&) {
     restore();
@@ -287,6 +289,7 @@ std::vector<std::string> LoadProjectFromFile(const std::string& file_name, TProj
     if (!ini.SectionExists("ProjectInfo") && !ini.SectionExists("Driver") && !ini.SectionExists("Box"))
       throw EFileError(file_name + ": not a Bextor project (no [ProjectInfo], [Driver] or [Box] section)");
     ReadProject(ini, project, warnings);
+    ReadMeasurementsIni(ini, project, warnings);
   } catch (const EFileError&) {
     throw;
   } catch (const EBextorError& error) {

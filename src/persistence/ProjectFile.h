@@ -1,7 +1,8 @@
 #pragma once
 // Project files (.bpr): sections "ProjectInfo", "Driver", "Box", "VentFront", "VentRear",
 // "VentIntra", "PlotSettings", "SignalSource", "Filters", "PassiveRadiator" (passive
-// radiator boxes only) and "SimulatorOptions".
+// radiator boxes only) and "SimulatorOptions"; then "Measurements" when the project has
+// measured curves (MeasurementsSection.h).
 
 #include <string>
 #include <vector>

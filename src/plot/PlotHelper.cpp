@@ -1,6 +1,7 @@
 #include "PlotHelper.h"
 
 #include "plot/CurveUnits.h"
+#include "plot/MeasurementOverlay.h"
 #include "project/Project.h"
 #include "settings/Settings.h"
 
@@ -86,6 +87,15 @@ void TPlotHelper::DrawCurve(QPainter& painter) {
   for (const auto& run : CurveRuns()) painter.drawPolyline(run.data(), static_cast<int>(run.size()));
 }
 
+void TPlotHelper::DrawMeasurements(QPainter& painter, const TProject& project) {
+  for (const TMeasurement& measurement : project.Measurements) {
+    if (!measurement.Shown) continue;
+    painter.setPen(QPen(ColorOf(measurement.Color), 1, Qt::DashLine));
+    for (const auto& run : MeasurementRuns(measurement, PlotType(), FPlotRect, FXMin, FXMax, YMin(), YMax()))
+      painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+  }
+}
+
 void TPlotHelper::DrawGrid(QPainter& painter, int font_height) {
   const TColors& colors = FSettings.Plot.Colors;
   const int left = FPlotRect.Left, top = FPlotRect.Top, right = FPlotRect.Right, bottom = FPlotRect.Bottom;
@@ -161,6 +171,7 @@ void TPlotHelper::Render(QPainter& painter, QSize size, const std::vector<TProje
     FLineWidth = project == active ? 2 : 1;
     DrawCurve(painter);
   }
+  for (const TProject* project : projects) DrawMeasurements(painter, *project);
   SetProject(nullptr);
 }
 

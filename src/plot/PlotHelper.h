@@ -47,10 +47,11 @@ public:
   TComplex GetComplex(double f) { return FCurve.Complex(f); }
 
   // Paints the whole plot into `size` pixels: background, grid, marker lines, labels,
-  // frame and the curves of `projects` (the active one drawn 2 pixels wide). An invalid
-  // range (frequencies or values not increasing, not positive or not finite) paints an
-  // empty plot with a one-line notice. No project is written: what the active project's
-  // simulation derives while it is prepared goes to `active_info`.
+  // frame, the curves of `projects` (the active one drawn 2 pixels wide) and their shown
+  // measurements (dashed). An invalid range (frequencies or values not increasing, not
+  // positive or not finite) paints an empty plot with a one-line notice. No project is
+  // written: what the active project's simulation derives while it is prepared goes to
+  // `active_info`.
   void Render(QPainter& painter, QSize size, const std::vector<TProject*>& projects, const TProject* active,
               bool antialiased = false, const TSimInfoEvent& active_info = {});
 
@@ -97,6 +98,9 @@ public:
 
 private:
   void DrawGrid(QPainter& painter, int font_height);
+  // Draws the project's shown measurements that have a curve in the plot type, dashed in
+  // their colours.
+  void DrawMeasurements(QPainter& painter, const TProject& project);
 
   const TSettings& FSettings;
   TCurveEvaluator FCurve;

@@ -34,6 +34,7 @@ void TProject::Assign(const TPersistent& source) {
   Driver.Assign(project->Driver);
   Driver.SetProjectRecords(&Signal, &Options);
   Box.Assign(project->Box);
+  Measurements = project->Measurements;
   MissingSections = project->MissingSections;
   for (const auto& filter : project->Filters) {
     auto copy = CreateFilter(filter->FFilterType);

@@ -3,6 +3,7 @@
 // source, a chain of filters, simulator options, a curve colour and a description. The
 // project manager keeps the open projects and which of them is active.
 
+#include "project/Measurement.h"
 #include "project/ProjectRecords.h"
 #include "common/Clock.h"
 #include "common/Persistent.h"
@@ -45,8 +46,8 @@ public:
 
   std::string ClassName() const override { return "TProject"; }
   // From a TProject: signal, options, colour, name, file name, visibility, info, driver,
-  // box, missing sections, and copies of its filters appended to this chain. Modified is
-  // not copied.
+  // box, measurements, missing sections, and copies of its filters appended to this chain.
+  // Modified is not copied.
   void Assign(const TPersistent& source) override;
 
   // The file name without folder and extension, or Name while the project has no file.
@@ -72,6 +73,8 @@ public:
   TSimulatorOptions Options;
   std::int32_t Color = 0;  // 0x00BBGGRR
   TProjectInfo ProjectInfo;
+  // Measured curves shown with the project's curve, in the order they were added.
+  std::vector<TMeasurement> Measurements;
   // The sections "Driver" and "Box" that the file last read into the project lacked (its
   // driver or box is then all defaults, not a design). Never stored.
   std::vector<std::string> MissingSections;

@@ -114,6 +114,36 @@ check "plot writes an SVG" grep -q '<svg' "$home/plot.svg"
 "$cli" plot "$home/sub.bpr" --type 1 --size 10 -o "$home/never.png" 2>/dev/null
 check "a bad size is an error" test $? -ne 0 -a ! -e "$home/never.png"
 
+# Measured curves beside the simulated ones: a response as REW writes it, and an impedance
+# in a .txt file with semicolons and decimal commas, known as one by its header.
+printf '* Freq(Hz) SPL(dB) Phase(degrees)\r\n20 80 10\r\n200 90 -20\r\n1000 95 -40\r\n' > "$home/woofer.frd"
+printf 'Freq;Ohm;Deg\n10;6,5;5\n1000;9,25;30\n' > "$home/woofer.txt"
+check "curve --help names --measurement" grep -q -- '--measurement' <<<"$("$cli" curve --help)"
+check "plot --help names --measurement" grep -q -- '--measurement' <<<"$("$cli" plot --help)"
+csv=$("$cli" curve "$home/sub.bpr" --type 2 --points 3 --from 20 --to 2000 --measurement "$home/woofer.frd")
+check "curve --measurement adds a column" grep -qx 'frequency_hz,value,measured_1' <<<"$csv"
+check "... named in a comment" grep -qx "# measured_1: $home/woofer.frd" <<<"$csv"
+check "... holding the measured values" grep -q '^200,[^,]*,90$' <<<"$csv"
+check "... and nothing outside the measured range" grep -q '^2000,[^,]*,$' <<<"$csv"
+csv=$("$cli" curve "$home/sub.bpr" --type 6 --points 2 --from 10 --to 1000 --measurement "$home/woofer.txt" \
+  --measurement "$home/woofer.frd" 2>"$home/err")
+check "an impedance measurement shows on the impedance" grep -q '^1000,[^,]*,9.25$' <<<"$csv"
+check "... and a response is left out there, with a warning" \
+  grep -q "woofer.frd: a response has no curve in plot type 6 (Impedance); left out" "$home/err"
+check "... so there is one measured column" grep -qx 'frequency_hz,value,measured_1' <<<"$csv"
+"$cli" curve "$home/sub.bpr" --type 1 --format frd --measurement "$home/woofer.frd" >/dev/null 2>&1
+check "--measurement with --format frd is a usage error" test $? -eq 2
+out=$("$cli" curve "$home/sub.bpr" --type 2 --measurement "$home/gone.frd" -o "$home/never.csv" 2>&1)
+check "a missing measurement file is an error and writes nothing" test $? -eq 1 -a ! -e "$home/never.csv"
+check "... naming the file" grep -qx "error: $home/gone.frd: file not found" <<<"$out"
+printf '20 80\n' > "$home/one.frd"
+out=$("$cli" curve "$home/sub.bpr" --type 2 --measurement "$home/one.frd" 2>&1)
+check "a measurement of one row is refused" grep -qx "error: $home/one.frd: no frequency data" <<<"$out"
+"$cli" plot "$home/sub.bpr" --type 6 --size 640x400 -o "$home/plain.png" 2>/dev/null
+"$cli" plot "$home/sub.bpr" --type 6 --size 640x400 --measurement "$home/woofer.txt" -o "$home/measured.png"
+check "plot --measurement draws the measurement" test $? -eq 0 -a -s "$home/measured.png"
+check "... into the picture" test "$(cmp -s "$home/plain.png" "$home/measured.png"; echo $?)" -eq 1
+
 out=$(ALSOFT_DRIVERS=no-such-backend "$cli" tone 440 --seconds 0.2 2>&1)
 check "tone without an audio device says so and fails" test $? -eq 1
 check "... in one line" grep -qx "error: audio output unavailable" <<<"$out"

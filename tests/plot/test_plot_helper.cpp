@@ -84,6 +84,37 @@ TEST_F(Plot, DrawsTheCurveTheEvaluatorComputes) {
   EXPECT_EQ(plot_.UnitCaption(), "mm peak");
 }
 
+TEST_F(Plot, DrawsShownMeasurementsDashedOnTheirPlotTypesOnly) {
+  auto project = Project(btClosed);
+  project->Color = 0x00FF00;
+  constexpr std::int32_t kMeasured = 0xFF00FF;  // magenta, no other line of the plot has it
+  TMeasurement impedance;
+  impedance.Kind = TMeasurementKind::Impedance;
+  impedance.Color = kMeasured;
+  project->Measurements.push_back(impedance);
+  QImage image(600, 313, QImage::Format_RGB32);
+  const auto measured_pixels = [&](int type) {
+    plot_.SetPlotType(type);
+    // A flat measurement across the plot's frequencies, halfway up its value range.
+    const double level = (plot_.YMin() + plot_.YMax()) / 2;
+    project->Measurements[0].Curve = std::make_shared<const TMeasuredCurve>(
+        TMeasuredCurve{{{plot_.XMin(), level, 0.0}, {plot_.XMax(), level, 0.0}}, false});
+    QPainter painter(&image);
+    plot_.Render(painter, image.size(), {project.get()}, project.get());
+    painter.end();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == QtRgbOf(kMeasured);
+    return count;
+  };
+  const int dashed = measured_pixels(6);
+  EXPECT_GT(dashed, 200);  // most of a 540-pixel line, less the dash gaps
+  EXPECT_LT(dashed, 500);
+  EXPECT_EQ(measured_pixels(1), 0);
+  project->Measurements[0].Shown = false;
+  EXPECT_EQ(measured_pixels(6), 0);
+}
+
 }  // namespace
 }  // namespace bextor
 
