@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev libeigen3-dev
   clang libclang-rt-14-dev clang-tidy clazy
   xvfb xauth fonts-dejavu-core time
+  desktop-file-utils libxml2-utils shared-mime-info
 )
 
 missing=()

@@ -2,8 +2,9 @@
 # Installs what is needed, builds, and runs every test: the libFuzzer harnesses for a
 # bounded number of inputs, the core and window tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the test tone under ThreadSanitizer, the static checks of
-# scripts/lint.sh, and finally every test of the normal build, the benchmarks once briefly
-# among them (ctest's summary is the last line).
+# scripts/lint.sh, the installation and the Debian package (scripts/check-install.sh), and
+# finally every test of the normal build, the benchmarks once briefly among them (ctest's
+# summary is the last line).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -65,6 +66,7 @@ bash scripts/check-layers.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build build
 bash scripts/lint.sh build
+bash scripts/check-install.sh build
 
 echo "== All tests"
 cd build && ctest --output-on-failure

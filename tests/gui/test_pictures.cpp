@@ -1,5 +1,5 @@
-// The box, placement and driver-dimension pictures compiled into the windows: each one is there,
-// is valid SVG of its planned size and draws something.
+// The box, placement and driver-dimension pictures and the application icon compiled into the
+// windows: each one is there, is valid SVG of its planned size and draws something.
 
 #include <QColor>
 #include <QFile>
@@ -27,7 +27,8 @@ TEST(Pictures, EveryPictureIsAValidSvgOfItsPlannedSizeThatDrawsSomething) {
     QSize size;
   } cases[] = {{"BMP1", {240, 180}},     {"BMP2", {240, 180}},     {"BMP3", {240, 180}},
                {"BMP4", {240, 180}},     {"BMP5", {240, 180}},     {"BMP6", {240, 180}},
-               {"PLACENOR", {160, 120}}, {"PLACEISO", {160, 120}}, {"DIMENSIONS", {260, 220}}};
+               {"PLACENOR", {160, 120}}, {"PLACEISO", {160, 120}}, {"DIMENSIONS", {260, 220}},
+               {"bextor", {128, 128}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(c.name));
