@@ -70,9 +70,9 @@ commands=$(run "$prefix/bin/bextor-cli" --help | sed -n '/^Subcommands:/,$s/^  \
 [ -n "$commands" ] || fail "bextor-cli --help lists no commands"
 for command in $commands; do
   section=$(sed -n "/^\.SS $command /,/^\.S[SH] /p" <<<"$manual")
-  [ -n "$section" ] || fail "manual page: no section for '$command'"
+  [ -n "$section" ] || fail "manual page: no section for '$command' in data/desktop/bextor-cli.1.in"
   for option in $(run "$prefix/bin/bextor-cli" "$command" --help | sed -n 's/^  \(--\?[a-z][a-z-]*\).*/\1/p'); do
-    [ "$option" = -h ] || grep -q -- "$option\b" <<<"$section" || fail "manual page: '$command $option' not described"
+    [ "$option" = -h ] || grep -q -- "$option\b" <<<"$section" || fail "manual page: '$command $option' not described in its section of data/desktop/bextor-cli.1.in"
   done
 done
 echo "-- manual page describes every command and option:" $commands
