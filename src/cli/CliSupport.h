@@ -71,6 +71,7 @@ std::string Number(double value);
 
 void AddCurveCommand(CLI::App& app, TContext& context);
 void AddDriverCommand(CLI::App& app, TContext& context);
+void AddFitCommand(CLI::App& app, TContext& context);
 void AddAlignCommand(CLI::App& app, TContext& context);
 void AddNewCommand(CLI::App& app, TContext& context);
 void AddPlotCommand(CLI::App& app, TContext& context);

@@ -61,6 +61,7 @@ int Run(int argc, char* argv[]) {
     bextor::cli::AddCurveCommand(cli, context);
     bextor::cli::AddPlotCommand(cli, context);
     bextor::cli::AddDriverCommand(cli, context);
+    bextor::cli::AddFitCommand(cli, context);
     bextor::cli::AddAlignCommand(cli, context);
     bextor::cli::AddNewCommand(cli, context);
     bextor::cli::AddAirCommand(cli, context);

@@ -240,10 +240,10 @@ void DeriveMechanics(TDriverFit& result, const TLoadedSweep& loaded, double Sd, 
     if (load.Fs < kMinLoadShift * free.Fs)
       throw EFitError("loaded sweep: its resonance (" + Text(load.Fs, 2) + " Hz) is not above the free-air one (" +
                       Text(free.Fs, 2) + " Hz); the closed box must raise it by at least 2 %");
-    // The box's air adds stiffness; Qec/Qes accounts for a moving mass the box changed.
-    result.Vas = loaded.Amount * (load.Fs * load.Qes / (free.Fs * free.Qes) - 1.0);
-    if (result.Vas <= 0.0)
-      throw EFitError("loaded sweep: the closed box's resonance and Q give no positive Vas");
+    // The box's air adds stiffness, as in the simulation's closed box. The resonance alone
+    // measures it: the loaded Q values also carry the box's absorption and leakage.
+    const double ratio = load.Fs / free.Fs;
+    result.Vas = loaded.Amount * (ratio * ratio - 1.0);
     if (Sd > 0.0) {
       result.Cms = result.Vas / air_stiffness;
       result.Mms = 1.0 / (ws * ws * result.Cms);
@@ -266,7 +266,10 @@ TSweepFit FitImpedanceSweep(const TImpedanceSweep& input, TInductanceModel model
   if (!start) throw EFitError(kNoPeak);
   const double w_top = kTwoPi * sweep.Points.back().Frequency;
   TSweepFit fit = Solve(sweep, *start, TParameterMap{TInductanceModel::Plain, start->Re / w_top});
-  if (Follows(fit) && model == TInductanceModel::Semi) fit = FitSemiInductance(sweep, fit);
+  if (Follows(fit) && model == TInductanceModel::Semi) {
+    const TSweepFit semi = FitSemiInductance(sweep, fit);
+    if (Follows(semi) && semi.Residual < fit.Residual) fit = semi;
+  }
   if (!Follows(fit))
     throw EFitError(kNoPeak + " that the driver model follows" +
                     (std::isfinite(fit.Residual) ? " (the fit leaves " + Text(fit.Residual, 1) + " % deviation)" : ""));

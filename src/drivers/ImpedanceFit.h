@@ -74,7 +74,9 @@ TComplex FittedImpedance(const TSweepFit& fit, double f);
 // Fits one sweep. Raises EFitError for a sweep with fewer than 20 points ("too coarse"), a
 // point that is not finite or not above 0, a phase column off by 180° (the impedance's real
 // part negative at most points), and a sweep without a resonance the model follows ("no
-// resonance peak between 5 Hz and 1 kHz"). Every value of the result is finite.
+// resonance peak between 5 Hz and 1 kHz"). Every value of the result is finite. The
+// semi-inductance fit is kept only where it follows the sweep more closely than the plain
+// inductance; otherwise KLe and fLe stay 0.
 TSweepFit FitImpedanceSweep(const TImpedanceSweep& sweep, TInductanceModel model);
 
 // Fits the free-air sweep and, with a second sweep, derives Vas, Mms, Cms and BL; Sd in m²

@@ -144,6 +144,40 @@ check "a measurement of one row is refused" grep -qx "error: $home/one.frd: no f
 check "plot --measurement draws the measurement" test $? -eq 0 -a -s "$home/measured.png"
 check "... into the picture" test "$(cmp -s "$home/plain.png" "$home/measured.png"; echo $?)" -eq 1
 
+# Driver parameters fitted back from simulated impedance sweeps of the sample woofer: free (in a
+# closed box of 1,000 m³, whose air is no load) and in a closed box of 20 litres.
+"$cli" new "$drivers/sample_w200.bdr" --box closed --name Free -o "$home/free.bpr"
+"$cli" new "$drivers/sample_w200.bdr" --box closed --name Sealed -o "$home/sealed.bpr"
+sed -i 's/^Vr=.*\r$/Vr=1000\r/' "$home/free.bpr"
+sed -i 's/^Vr=.*\r$/Vr=0.02\r/' "$home/sealed.bpr"
+"$cli" curve "$home/free.bpr" --type 6 --format zma -o "$home/free.zma"
+"$cli" curve "$home/sealed.bpr" --type 6 --format zma -o "$home/sealed.zma"
+fit=$("$cli" fit "$home/free.zma" --closed-volume 0.02 --loaded "$home/sealed.zma" --sd 0.022 -o "$home/fitted.bdr")
+check "fit takes a free-air and a closed-box sweep" test $? -eq 0
+within() {  # name, expected value, relative tolerance: the fit printed name=value within it
+  awk -F'[= ]' -v name="$1" -v want="$2" -v tol="$3" '$1 == name { found = 1; d = $2 / want - 1; ok = d <= tol && -d <= tol }
+    END { exit !(found && ok) }' <<<"$fit"
+}
+for spec in "Fs 33 0.005" "Re 5.8 0.02" "Qms 4.2 0.02" "Qes 0.38 0.02" "Vas 0.042 0.05" "Mms 0.038 0.05" "BL 10.97 0.05"; do
+  check "fit finds the sample woofer's ${spec%% *} ($(grep "^${spec%% *}=" <<<"$fit"))" within $spec
+done
+check "... and prints the fit's residual" grep -qx 'Residual=0.[0-9][0-9] %' <<<"$fit"
+state=$(sed -n 's/^ParState=\(.*\)\r$/\1/p' "$home/fitted.bdr")
+check "fit -o writes Fs, Re, Qms, Qes, Sd and Vas entered" test "${state:1:1}${state:4:1}${state:12:1}${state:13:1}${state:17:1}${state:19:1}" = EEEEEE
+check "... and Qts, Mms, Cms and BL solved" test "${state:14:1}${state:16:1}${state:11:1}${state:8:1}" = CCCC
+check "... a driver file the program reads" "$cli" driver "$home/fitted.bdr" >/dev/null
+awk 'BEGIN { for (i = 0; i < 40; ++i) printf "%g 8\n", 10 * 1.2 ^ i }' > "$home/resistor.zma"
+out=$("$cli" fit "$home/resistor.zma" 2>&1)
+check "fit of a resistor's sweep is refused" test $? -eq 1
+check "... saying why" grep -qx "error: free-air sweep: no resonance peak between 5 Hz and 1 kHz" <<<"$out"
+grep -v '^\*' "$home/free.zma" | awk 'NR % 20 == 1' > "$home/coarse.zma"
+out=$("$cli" fit "$home/coarse.zma" -o "$home/never.bdr" 2>&1)
+check "fit of a sweep of 10 points is refused and writes nothing" test $? -eq 1 -a ! -e "$home/never.bdr"
+check "... saying why" grep -qx "error: free-air sweep: the sweep is too coarse: 10 points, at least 20 are needed" <<<"$out"
+"$cli" fit "$home/free.zma" --loaded "$home/sealed.zma" >/dev/null 2>&1
+check "fit --loaded without its method is a usage error" test $? -eq 2
+check "fit --help names both methods" grep -q -- "--closed-volume" <<<"$("$cli" fit --help)"
+
 out=$(ALSOFT_DRIVERS=no-such-backend "$cli" tone 440 --seconds 0.2 2>&1)
 check "tone without an audio device says so and fails" test $? -eq 1
 check "... in one line" grep -qx "error: audio output unavailable" <<<"$out"

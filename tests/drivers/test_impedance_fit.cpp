@@ -142,6 +142,13 @@ TEST(ImpedanceFit, SemiInductanceFitFindsTheLossyCoil) {
     EXPECT_DOUBLE_EQ(semi.Le, plain.Le);
     EXPECT_NEAR_REL(semi.KLe, semi.Le * std::sqrt(kTwoPi * semi.fLe), 1e-12);
   }
+  // A coil without losses keeps the plain inductance, which follows it more closely.
+  const TSimulatedDriver woofer(test::ConsistentDriver(), 0.0);
+  const TSweepFit plain = FitImpedanceSweep(Sweep([&](double f) { return woofer.InFreeAir(f); }, true),
+                                            TInductanceModel::Semi);
+  EXPECT_EQ(plain.KLe, 0.0);
+  EXPECT_EQ(plain.fLe, 0.0);
+  EXPECT_NEAR_REL(plain.Le, 0.001, 0.05);
 }
 
 TImpedanceSweep Phased(TImpedanceSweep sweep, double shift) {
