@@ -16,8 +16,9 @@
 // - projectClosing: close, before the project is freed; the plot forgets its reports, the
 //   driver editor keeps a driver it edits for that project as a driver of its own.
 // - modifiedChanged: the project manager's OnChange, forwarded; the commands' states.
-// - settingsChanged: nobody yet (the options dialog will); the plot sets up its plot type
-//   again and repaints.
+// - settingsChanged: the options dialog (OK, a unit or scale label, the reset of the units);
+//   the plot sets up its plot type again and repaints, the editing frame shows its values
+//   and unit labels again.
 // - derivedValuesChanged: the plot window; the editing frame shows the values.
 //
 // Derived values (a sealed box's Qtc, a system resonance, a passive radiator's tuning with

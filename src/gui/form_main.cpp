@@ -10,6 +10,7 @@
 #include "gui/form_drivereditor.h"
 #include "gui/form_splashscreen.h"
 #include "gui/form_newproject.h"
+#include "gui/form_options.h"
 #include "gui/frame_project.h"
 #include "gui/frame_projectmanager.h"
 #include "audio/SignalGenerator.h"
@@ -304,6 +305,8 @@ void TfrmMain::ConnectCommands() {
   on(FUi->actAbout, [this] { ShowAbout(); });
   on(FUi->actNewProject, [this] { NewProjectWizard().ShowWizard(); });
   on(FUi->actDatabaseMaintenance, [this] { ShowDriverEditor(nullptr, nullptr); });
+  auto* options = new TfrmOptions(FGlobals.Settings, FDialogs, *FNotifier, this);  // kept for the whole run
+  on(FUi->actOptions, [options] { options->ShowOptions(); });
 }
 
 TfrmNewProject& TfrmMain::NewProjectWizard() {
@@ -445,8 +448,6 @@ void TfrmMain::UpdateActions() {
   FUi->actSaveAll->setEnabled(projects.Changed());
   FUi->actCloseProject->setEnabled(active != nullptr);
   FUi->actSaveAs->setEnabled(active != nullptr);
-  // The options dialog is not part of the program yet.
-  FUi->actOptions->setEnabled(false);
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {

@@ -137,6 +137,13 @@ void TframeProject::SetNotifier(TChangeNotifier& notifier, const TProjectManager
   connect(&notifier, &TChangeNotifier::activeProjectChanged, this, show_active);
   connect(&notifier, &TChangeNotifier::projectListChanged, this, show_active);
   connect(&notifier, &TChangeNotifier::derivedValuesChanged, this, &TframeProject::ShowDerivedValues);
+  // The unit choices may have changed (the options dialog): values and units shown again.
+  connect(&notifier, &TChangeNotifier::settingsChanged, this, [this] {
+    if (!FProject) return;
+    FillDiameterPresets();
+    FUnitHelper.RefreshUnitLabels();
+    WriteValues(true);
+  });
   // Before the project is freed no control or pop-up editor may refer to it.
   connect(&notifier, &TChangeNotifier::projectClosing, this, [this](const TProject* project) {
     if (project == FProject) ShowProject(nullptr);

@@ -168,7 +168,8 @@ TEST_F(MainWindow, StartsWithTheVersionInTheCaptionAndOnlyTheCommandsThatWork) {
   EXPECT_TRUE(Action("actAbout")->isEnabled());
   EXPECT_TRUE(Action("actNewProject")->isEnabled());
   EXPECT_TRUE(Action("actDatabaseMaintenance")->isEnabled());
-  for (const char* off : {"actSaveProject", "actSaveAs", "actSaveAll", "actCloseProject", "actOptions"})
+  EXPECT_TRUE(Action("actOptions")->isEnabled());
+  for (const char* off : {"actSaveProject", "actSaveAs", "actSaveAll", "actCloseProject"})
     EXPECT_FALSE(Action(off)->isEnabled()) << off;
   EXPECT_EQ(Action("actOpenProject")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
   EXPECT_EQ(Action("actSaveAll")->toolTip(), "Save All");
