@@ -1,16 +1,27 @@
 #pragma once
 // The program's help: local HTML pages delivered in the shared data folder, opened in the
-// system's browser.
+// system's browser. Each window names its help topic; F1 opens the topic of the window (or
+// page) that has the focus.
 
 #include <QString>
 #include <QUrl>
 
+class QObject;
+class QWidget;
+
 namespace bextor {
 
 class TSettings;
+class TUserDialogs;
 
-// The help's table of contents, "help/HTML/index.html" in the shared data folder, at the
-// section with the id `section` when one is given.
-QUrl HelpPageUrl(const TSettings& settings, const QString& section = {});
+// A help topic is a page under "help/HTML" in the shared data folder, followed by "#" and the
+// id of a section on that page when one is meant ("plots.html#plot-types").
+QUrl HelpPageUrl(const TSettings& settings, const QString& topic = QStringLiteral("index.html"));
+
+// F1 pressed in `window`, or in any of its children without a topic of their own, opens `topic`.
+void InstallHelpKey(QWidget& window, const char* topic);
+
+// Makes F1 open help topics anywhere in the program, through `dialogs`, for as long as `owner` lives.
+void HandleHelpKey(QObject& owner, const TSettings& settings, TUserDialogs& dialogs);
 
 }  // namespace bextor

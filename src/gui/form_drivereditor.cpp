@@ -9,6 +9,7 @@
 #include "gui/ChangeNotifier.h"
 #include "gui/ClickableLabel.h"
 #include "gui/FieldBinding.h"
+#include "gui/HelpPages.h"
 #include "gui/UserDialogs.h"
 #include "persistence/DBHandler.h"
 #include "persistence/DriverFile.h"
@@ -59,6 +60,7 @@ TfrmDriverEditor::TfrmDriverEditor(const TSettings& settings, TDBHandler& databa
       FUnitHelper(TUnitChoices(settings.UnitChoiceFileName())) {
   FUi->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
+  InstallHelpKey(*this, "drivers.html#driver-editor");
   FormCreate();
   ConnectControls();
 }

@@ -6,6 +6,7 @@
 #include "project/Project.h"
 #include "settings/FieldInput.h"
 #include "settings/NumberText.h"
+#include "gui/HelpPages.h"
 
 #include <QPalette>
 
@@ -42,6 +43,7 @@ TfrmFilterEditor::TfrmFilterEditor(TProject& project, TFilterBase* filter, std::
       FOnChange(std::move(on_change)) {
   FUi->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
+  InstallHelpKey(*this, "filters.html#filter-editor");
   QPalette palette = FUi->lblReason->palette();
   palette.setColor(QPalette::WindowText, kErrorColour);
   FUi->lblReason->setPalette(palette);

@@ -4,7 +4,9 @@
 #include "persistence/OpenProject.h"
 #include "project/Project.h"
 #include "gui/ChangeNotifier.h"
+#include "gui/HelpPages.h"
 #include "gui/UserDialogs.h"
+#include "gui/WindowState.h"
 #include "project/VersionInfo.h"
 #include "gui/form_about.h"
 #include "gui/form_drivereditor.h"
@@ -136,7 +138,7 @@ bool TfrmMain::RunStartup(const QStringList& startup_files) {
     database.EnsureLoaded();
   });
   database.FOnProgress = nullptr;
-  setWindowTitle(QStringLiteral("Bextor ") + number);
+  UpdateCaption();
   CreateFrames();
   BuildToolBar();
   ConnectCommands();
@@ -145,6 +147,8 @@ bool TfrmMain::RunStartup(const QStringList& startup_files) {
   FSignalGenerator = std::make_unique<TSignalGenerator>();
   FProjectManagerFrame->SetGenerator(FSignalGenerator.get());
   UpdateActions();
+  InstallHelpKeys();
+  RestoreWindowState(*this, WindowStateFileName(settings.FSettingsFolder));
   return true;
 }
 
@@ -195,6 +199,26 @@ void TfrmMain::ListenToChanges() {
   connect(FNotifier, &TChangeNotifier::activeProjectChanged, this, &TfrmMain::UpdateActions);
   connect(FNotifier, &TChangeNotifier::projectListChanged, this, &TfrmMain::UpdateActions);
   connect(FNotifier, &TChangeNotifier::modifiedChanged, this, &TfrmMain::UpdateActions);
+  for (auto change : {&TChangeNotifier::activeProjectChanged, &TChangeNotifier::projectListChanged,
+                      &TChangeNotifier::modifiedChanged})
+    connect(FNotifier, change, this, &TfrmMain::UpdateCaption);
+  connect(FNotifier, &TChangeNotifier::projectSaved, this, &TfrmMain::UpdateCaption);
+}
+
+void TfrmMain::InstallHelpKeys() {
+  HandleHelpKey(*this, FGlobals.Settings, FDialogs);
+  InstallHelpKey(*this, "main-window.html#main-window");
+  InstallHelpKey(*FProjectManagerFrame, "main-window.html#project-list");
+  InstallHelpKey(*FPlotFrame, "plots.html#plot-window");
+}
+
+void TfrmMain::UpdateCaption() {
+  QString caption = QStringLiteral("Bextor ") + Q(FGlobals.VersionInfo.Number);
+  if (const TProject* active = FGlobals.ProjectManager.ActiveProject()) {
+    caption += QStringLiteral(" \u2013 ") + Q(active->GetName());
+    if (active->Modified()) caption += QStringLiteral(" *");
+  }
+  setWindowTitle(caption);
 }
 
 void TfrmMain::BuildToolBar() {
@@ -435,6 +459,7 @@ bool TfrmMain::ExitCheck() {
 void TfrmMain::closeEvent(QCloseEvent* event) {
   if (ExitCheck()) {
     if (FAbout) FAbout->close();
+    Guard([&] { SaveWindowState(*this, WindowStateFileName(FGlobals.Settings.FSettingsFolder)); });
     event->accept();
   } else {
     event->ignore();

@@ -97,6 +97,10 @@ private:
   void CreateFrames();
   // The window's and its frames' listeners on the change notifier.
   void ListenToChanges();
+  // F1 opens the help topic of the window, frame or page that has the focus.
+  void InstallHelpKeys();
+  // "Bextor <version>", then " – " and the active project's name, and " *" while it is modified.
+  void UpdateCaption();
   void ConnectCommands();
   void AfterFirstShow();
   void ShowAbout();

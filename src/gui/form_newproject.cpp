@@ -8,6 +8,7 @@
 #include "gui/DesignPreview.h"
 #include "gui/EbpGauge.h"
 #include "gui/FieldBinding.h"
+#include "gui/HelpPages.h"
 #include "gui/UserDialogs.h"
 #include "gui/form_parerrors.h"
 #include "persistence/DBHandler.h"
@@ -56,6 +57,7 @@ TfrmNewProject::TfrmNewProject(const TSettings& settings, TProjectManager& proje
     : QDialog(parent), FUi(std::make_unique<Ui::TfrmNewProject>()), FSettings(settings), FProjects(projects),
       FDatabase(database), FDialogs(dialogs), FUnitHelper(TUnitChoices(settings.UnitChoiceFileName())) {
   FUi->setupUi(this);
+  InstallHelpKey(*this, "wizard.html#new-project");
   // The radiator page shows the wizard's own radiator record.
   const struct {
     const char* Edit;

@@ -29,9 +29,10 @@ QString ParErrorLine(const TFailedRelation& relation) {
 TfrmParErrors::TfrmParErrors(const TSettings& settings, TUserDialogs& dialogs, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       FUi(std::make_unique<Ui::TfrmParErrors>()), FDialogs(dialogs),
-      FHelpUrl(HelpPageUrl(settings, QString::fromLatin1(kDriverDataHelpSection))) {
+      FHelpUrl(HelpPageUrl(settings, QString::fromLatin1(kDriverDataHelpTopic))) {
   FUi->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
+  InstallHelpKey(*this, "drivers.html#parameter-errors");
   connect(FUi->btnOK, &QPushButton::clicked, this, &QDialog::close);
   connect(FUi->btnHelpPE, &QPushButton::clicked, this,
           [this] { RunGuarded(FDialogs, this, [this] { FDialogs.OpenUrl(FHelpUrl); }); });

@@ -41,8 +41,8 @@ private:
   QUrl FHelpUrl;
 };
 
-// The id of the help's section on driver data, which "Help" opens.
-inline constexpr char kDriverDataHelpSection[] = "driver-data";
+// The help topic on driver data, which "Help" opens.
+inline constexpr char kDriverDataHelpTopic[] = "drivers.html#driver-data";
 
 // One line of the list: "Qts, Qms, Qes — 4.3 % off", one decimal with the locale's separator;
 // "N/A" for a deviation too large to compute.

@@ -1,6 +1,7 @@
 #include "form_valueeditor.h"
 #include "ui_form_valueeditor.h"
 
+#include "gui/HelpPages.h"
 #include "gui/UserDialogs.h"
 #include "settings/FieldInput.h"
 #include "settings/NumberText.h"
@@ -28,6 +29,7 @@ TfrmValueEditor::TfrmValueEditor(double& value, double minimum, std::function<vo
       FOnChange(std::move(on_change)), FDialogs(dialogs) {
   FUi->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
+  InstallHelpKey(*this, "project.html#value-editor");
   setFixedSize(162, 37);
   setWindowTitle(caption);
   FUi->edValue->setAccessibleName(caption);

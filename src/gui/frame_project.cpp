@@ -8,6 +8,7 @@
 #include "gui/ClickableLabel.h"
 #include "gui/ColourPanel.h"
 #include "gui/FieldBinding.h"
+#include "gui/HelpPages.h"
 #include "gui/UserDialogs.h"
 #include "gui/VentShape.h"
 #include "gui/form_filtereditor.h"
@@ -31,6 +32,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace bextor {
 namespace {
@@ -119,7 +121,20 @@ TframeProject::TframeProject(const TSettings& settings, TUserDialogs& dialogs, Q
   // The column keeps its width whether the Passive Radiator button shows or not.
   FUi->pnlSelector->setMinimumWidth(FUi->pnlSelector->sizeHint().width());
   connect(FUi->btnEditDriver, &QAbstractButton::clicked, this, [this] { Guard([&] { EditDriver(); }); });
+  InstallPageHelpKeys();
   ShowProject(nullptr);
+}
+
+void TframeProject::InstallPageHelpKeys() {
+  InstallHelpKey(*this, "project.html#project-frame");
+  const std::pair<QWidget*, const char*> pages[] = {
+      {FUi->tabDriver, "project.html#driver-page"}, {FUi->tabPassiveRadiator, "project.html#passive-radiator-page"},
+      {FUi->tabBox, "project.html#box-page"},       {FUi->tabVents, "project.html#vents-page"},
+      {FUi->tabFilter, "project.html#filters-page"}, {FUi->tabSignal, "project.html#signal-page"},
+      {FUi->tabAdvanced, "project.html#advanced-page"}, {FUi->tabProject, "project.html#project-page"},
+      {FUi->tabNoProject, "project.html#project-frame"},
+  };
+  for (const auto& [page, topic] : pages) InstallHelpKey(*page, topic);
 }
 
 TframeProject::~TframeProject() {

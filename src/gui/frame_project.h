@@ -82,6 +82,8 @@ private:
   void ConnectField(const TProjectField& field, QWidget* control);
   void ConnectVent(TVentControls& vent);
   void BuildLossMenus();
+  // F1 on each page opens that page's help section.
+  void InstallPageHelpKeys();
   void UpdateControls();
   void ShowDriverControls();
   // "Edit" of the driver page, and what follows once the driver editor is done.

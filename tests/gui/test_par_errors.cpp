@@ -139,11 +139,11 @@ TEST_F(ParErrors, RequestsShowOneWindowWithTheLatestDriversList) {
 TEST_F(ParErrors, HelpOpensTheHelpPagesSectionOnDriverData) {
   ShowParErrors(TypedQts(), settings_, dialogs_, &owner_);
   QTest::mouseClick(Child<QPushButton>(*Windows(owner_).first(), "btnHelpPE"), Qt::LeftButton);
-  const QString page = QString::fromStdString(shared_.File("help/HTML/index.html"));
+  const QString page = QString::fromStdString(shared_.File("help/HTML/drivers.html"));
   EXPECT_EQ(dialogs_.Urls, QStringList{QUrl::fromLocalFile(page).toString() + QStringLiteral("#driver-data")});
 
   // The delivered help page has that section.
-  QFile delivered(QStringLiteral(BEXTOR_DATA_DIR "/help/HTML/index.html"));
+  QFile delivered(QStringLiteral(BEXTOR_DATA_DIR "/help/HTML/drivers.html"));
   ASSERT_TRUE(delivered.open(QIODevice::ReadOnly));
   EXPECT_TRUE(delivered.readAll().contains(R"(id="driver-data")"));
 }
