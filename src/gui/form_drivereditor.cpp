@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <initializer_list>
@@ -127,8 +128,16 @@ void TfrmDriverEditor::ConnectControls() {
       connect(label, &TClickableLabel::clicked, this,
               [this, edit, label] { Guard([&] { UnitLabelClicked(edit, label); }); });
   }
+  for (QLineEdit* edit : FUi->pgDriverData->findChildren<QLineEdit*>())
+    connect(edit, &QLineEdit::textEdited, this, [this] { FEdited = true; });
+  connect(FUi->memoComment->document(), &QTextDocument::modificationChanged, this, [this](bool changed) {
+    if (changed) FEdited = true;
+  });
   connect(FUi->chkAutoCalc, &QCheckBox::clicked, this, [this] { Guard([&] { AutoCalcClicked(); }); });
-  connect(FUi->edConMode, &QComboBox::activated, this, [this](int index) { Guard([&] { ConnectionChosen(index); }); });
+  connect(FUi->edConMode, &QComboBox::activated, this, [this](int index) {
+    FEdited = true;
+    Guard([&] { ConnectionChosen(index); });
+  });
   connect(FUi->btnSave, &QPushButton::clicked, this, [this] { Guard([&] { SaveClicked(); }); });
   connect(FUi->btnLoad, &QPushButton::clicked, this, [this] { Guard([&] { LoadClicked(); }); });
   connect(FUi->btnClear, &QPushButton::clicked, this, [this] { Guard([&] { ClearClicked(); }); });
@@ -157,6 +166,7 @@ void TfrmDriverEditor::ShowDriverEditor(TProject* target, std::function<void()> 
   }
   // A new driver replaces every text, the one being typed too.
   ShowGeneralFields(target != nullptr);
+  if (target) MarkUnedited();
 }
 
 void TfrmDriverEditor::FormShow() {
@@ -174,6 +184,7 @@ void TfrmDriverEditor::ClearFields() {
   data.ProvidedBy = FSettings.UserName;
   FUi->edDate->setText(QString::fromStdString(DateText(Today())));
   FUi->edUser->setText(QString::fromStdString(FSettings.UserName));
+  MarkUnedited();
 }
 
 // ---- Between the driver and the window
@@ -293,6 +304,7 @@ void TfrmDriverEditor::LoadClicked() {
   FFileDriver->Assign(*loaded);
   FEditDriver->Assign(*FFileDriver);
   ShowGeneralFields(true);
+  MarkUnedited();
   for (const std::string& warning : warnings) FDialogs.ShowMessage(warning);
 }
 
@@ -328,7 +340,13 @@ void TfrmDriverEditor::SaveToFile() {
 
 void TfrmDriverEditor::CloseClicked() { Finish(); }
 
+void TfrmDriverEditor::MarkUnedited() {
+  FEdited = false;
+  FUi->memoComment->document()->setModified(false);  // so that the next key stroke counts again
+}
+
 void TfrmDriverEditor::Finish() {
+  MarkUnedited();  // saved, or dropped on purpose with Cancel
   const std::function<void()> done = std::move(FOnDone);
   FOnDone = nullptr;
   if (done) done();

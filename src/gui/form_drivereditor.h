@@ -52,6 +52,8 @@ public:
   TProject* Target() const { return FTarget; }
   const TDriverObject& EditDriver() const { return *FEditDriver; }
   const TDriverObject& FileDriver() const { return *FFileDriver; }
+  // Whether the user typed or chose something since the driver was shown, loaded or saved.
+  bool HasUnsavedEdits() const { return FEdited; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +80,7 @@ private:
   bool AcceptTypedText(QLineEdit* edit);
   void UnitLabelClicked(QLineEdit* edit, QLabel* label);
   void AutoCalcClicked();
+  void MarkUnedited();
   void ConnectionChosen(int index);
   void ClearClicked();
   void LoadClicked();
@@ -103,6 +106,7 @@ private:
   // Every parameter edit with the parameter it shows, in binding order.
   std::vector<std::pair<QLineEdit*, const TDriverParameter*>> FParameterEdits;
   bool FAutoCalc = true;
+  bool FEdited = false;  // typed or chosen since the driver was shown, loaded or saved
   bool FShown = false;
   bool FClosing = false;  // the controls are going: no handler runs any more
   QFileDialog* FSaveDialog = nullptr;

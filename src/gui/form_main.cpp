@@ -439,6 +439,12 @@ void TfrmMain::CloseProject() {
 }
 
 bool TfrmMain::ExitCheck() {
+  // What is typed in the driver editor lives nowhere else: exiting would lose it silently.
+  if (FDriverEditor && FDriverEditor->HasUnsavedEdits() &&
+      FDialogs.Ask(this, QStringLiteral("Confirm"),
+                   QStringLiteral("The driver editor holds data that is not saved. Exit and lose it?"),
+                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return false;
   TProjectManager& projects = FGlobals.ProjectManager;
   if (!projects.Changed()) return true;
   const auto answer =

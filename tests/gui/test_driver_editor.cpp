@@ -616,6 +616,26 @@ TEST_F(DriverEditorHosts, ClosingTheProjectWhileItsDriverIsEditedKeepsTheTypedDa
   EXPECT_FALSE(Editor());
 }
 
+// Typed driver data lives only in the editor: exiting asks before it is lost, and after a
+// save (or with nothing typed) the program closes without a question.
+TEST_F(DriverEditorHosts, ExitingAsksBeforeTheEditorsUnsavedDataIsLost) {
+  window_->findChild<QAction*>(QStringLiteral("actDatabaseMaintenance"))->trigger();
+  ASSERT_TRUE(Editor());
+  EXPECT_TRUE(window_->close());
+  EXPECT_TRUE(dialogs_.Questions.isEmpty());
+
+  window_->show();
+  window_->findChild<QAction*>(QStringLiteral("actDatabaseMaintenance"))->trigger();
+  user_.TypeOver("edBrand", "Mine");
+  dialogs_.Answers = {QMessageBox::No};
+  EXPECT_FALSE(window_->close());
+  EXPECT_EQ(dialogs_.Questions, QStringList{"Confirm"});
+  ASSERT_TRUE(Editor());
+  EXPECT_EQ(user_.Text("edBrand"), "Mine");
+  dialogs_.Answers = {QMessageBox::Yes};
+  EXPECT_TRUE(window_->close());
+}
+
 TEST_F(DriverEditorHosts, TheWizardsAddNewClosesTheWizardAndOpensTheEditor) {
   window_->findChild<QAction*>(QStringLiteral("actNewProject"))->trigger();
   auto* wizard = window_->findChild<TfrmNewProject*>();
