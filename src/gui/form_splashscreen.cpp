@@ -9,6 +9,7 @@ namespace bextor {
 TfrmSplashScreen::TfrmSplashScreen(const QString& version_number)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), FUi(std::make_unique<Ui::TfrmSplashScreen>()) {
   FUi->setupUi(this);
+  FUi->imgSplash->SetPicture(QStringLiteral("SPLASH"));
   FUi->lblTitle->setText(QStringLiteral("Loading Bextor ") + version_number);
   setWindowTitle(FUi->lblTitle->text());
   if (const QScreen* screen = QGuiApplication::primaryScreen())

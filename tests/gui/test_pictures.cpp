@@ -28,7 +28,7 @@ TEST(Pictures, EveryPictureIsAValidSvgOfItsPlannedSizeThatDrawsSomething) {
   } cases[] = {{"BMP1", {240, 180}},     {"BMP2", {240, 180}},     {"BMP3", {240, 180}},
                {"BMP4", {240, 180}},     {"BMP5", {240, 180}},     {"BMP6", {240, 180}},
                {"PLACENOR", {160, 120}}, {"PLACEISO", {160, 120}}, {"DIMENSIONS", {260, 220}},
-               {"bextor", {128, 128}}};
+               {"bextor", {128, 128}}, {"SPLASH", {380, 100}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(c.name));
