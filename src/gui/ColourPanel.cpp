@@ -2,6 +2,7 @@
 
 #include "plot/PlotHelper.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +12,7 @@ TColourPanel::TColourPanel(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setAutoFillBackground(true);
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);  // Space or Enter chooses a colour as a click does
   SetColour(FColour);
 }
 
@@ -39,11 +41,20 @@ void TColourPanel::paintEvent(QPaintEvent* event) {
   // Black on light colours, white on dark ones, by the colour's perceived brightness.
   painter.setPen(qGray(FColour.rgb()) >= 128 ? Qt::black : Qt::white);
   painter.drawText(contentsRect(), Qt::AlignCenter, FCaption);
+  if (hasFocus()) painter.drawRect(contentsRect().adjusted(1, 1, -2, -2));
 }
 
 void TColourPanel::mouseReleaseEvent(QMouseEvent* event) {
   QFrame::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void TColourPanel::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    emit clicked();
+    return;
+  }
+  QFrame::keyPressEvent(event);
 }
 
 QColor ColourFromBgr(std::int32_t bgr) { return QColor::fromRgb(QtRgbOf(bgr)); }

@@ -1,7 +1,8 @@
 #pragma once
 // A sunken panel showing a colour, with a caption ("Change") in black or white, whichever
 // stands out on it. The user clicks it to choose another colour, so it shows the hand cursor
-// and reports a click of the left button released over it. Also the conversions between Qt's
+// and reports a click of the left button released over it, or Space or Enter while it has
+// the focus. Also the conversions between Qt's
 // colours and the 0x00BBGGRR integers that projects and settings store.
 
 #include <QColor>
@@ -31,6 +32,7 @@ signals:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   QColor FColour = Qt::white;

@@ -70,7 +70,7 @@ TEST(VentShape, DrawsACircleOrARectangleAndReportsAClickReleasedOverIt) {
   EXPECT_EQ(clicked.count(), 3);
 }
 
-TEST(ColourPanel, ConvertsStoredColoursBothWaysAndReportsAClick) {
+TEST(ColourPanel, ConvertsStoredColoursBothWaysAndReportsAClickOrAKey) {
   const struct {
     std::int32_t bgr;
     QColor colour;
@@ -95,6 +95,12 @@ TEST(ColourPanel, ConvertsStoredColoursBothWaysAndReportsAClick) {
   QSignalSpy clicked(&panel, &TColourPanel::clicked);
   ClickAndReleaseAt(panel, QPointF(30, 12));
   EXPECT_EQ(clicked.count(), 1);
+  // From the keyboard: it takes the focus with Tab, and Space or Enter chooses as a click does.
+  EXPECT_EQ(panel.focusPolicy(), Qt::StrongFocus);
+  QTest::keyClick(&panel, Qt::Key_Space);
+  QTest::keyClick(&panel, Qt::Key_Return);
+  QTest::keyClick(&panel, Qt::Key_A);
+  EXPECT_EQ(clicked.count(), 3);
 }
 
 TEST(SvgPicture, DrawsTheNamedPictureAndNothingForAnUnknownName) {
