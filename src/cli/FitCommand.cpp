@@ -2,7 +2,6 @@
 // and on request written as a driver file completed by the solver.
 
 #include "cli/CliSupport.h"
-#include "common/AtomicFile.h"
 #include "common/Errors.h"
 #include "common/IniFile.h"
 #include "common/NumberFormat.h"
@@ -10,9 +9,10 @@
 #include "drivers/ImpedanceFit.h"
 #include "drivers/ParameterSolver.h"
 #include "persistence/DriverFile.h"
+#include "persistence/MeasurementFile.h"
 
+#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,53 +30,14 @@ struct TFitOptions {
   std::string Output;
 };
 
-// The numbers of one row split at blanks, tabs, semicolons or, in a row without those
-// between its numbers, commas; none when a field is no number.
-std::optional<std::vector<double>> RowNumbers(std::string row) {
-  const bool comma_separates = row.find_first_of(" \t;") == std::string::npos;
-  for (char& ch : row)
-    if (ch == '\t' || ch == ';' || (comma_separates && ch == ',')) ch = ' ';
-  std::istringstream fields(row);
-  std::vector<double> numbers;
-  for (std::string field; fields >> field;) {
-    for (char& ch : field)
-      if (ch == ',') ch = '.';
-    const char previous = DecimalSeparator();
-    SetDecimalSeparator('.');
-    const std::optional<double> value = ParseDecimal(field);
-    SetDecimalSeparator(previous);
-    if (!value) return std::nullopt;
-    numbers.push_back(*value);
-  }
-  return numbers;
-}
-
-// An impedance sweep file: rows of frequency (Hz), impedance (Ω) and optionally phase (°);
-// lines that do not start with a digit, sign or point are comments. The phase counts when
-// every row has one. EFileError "path: reason" for a file that cannot be read or a row
-// that starts like a number but is none.
+// An impedance sweep file as measurement tools write it (see ReadMeasurementFile), read as an
+// impedance whatever its name. Skipped rows are told on stderr.
 TImpedanceSweep ReadSweep(const std::string& path) {
-  std::string bytes, error;
-  switch (ReadWholeFile(path, bytes, error)) {
-    case TReadResult::Missing: throw EFileError(path + ": file not found");
-    case TReadResult::Failed: throw EFileError(path + ": " + error);
-    case TReadResult::Read: break;
-  }
+  const TMeasurementRead read = ReadMeasurementFile(path, TMeasurementKind::Impedance);
+  if (!read.Warning.empty()) std::cerr << "warning: " << read.Warning << '\n';
   TImpedanceSweep sweep;
-  sweep.HasPhase = true;
-  std::istringstream lines(bytes);
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    const auto start = line.find_first_not_of(" \t\r");
-    if (start == std::string::npos || std::string_view("0123456789+-.").find(line[start]) == std::string_view::npos)
-      continue;
-    const auto row = RowNumbers(line.substr(start));
-    if (!row || row->size() < 2) throw EFileError(path + ": line " + std::to_string(number) + " is no frequency and impedance");
-    sweep.HasPhase = sweep.HasPhase && row->size() >= 3;
-    sweep.Points.push_back({(*row)[0], (*row)[1], row->size() >= 3 ? (*row)[2] : 0.0});
-  }
-  if (sweep.Points.empty()) throw EFileError(path + ": no frequency data");
+  sweep.HasPhase = read.Curve.HasPhase;
+  for (const TMeasuredPoint& point : read.Curve.Points) sweep.Points.push_back({point.Frequency, point.Value, point.Phase});
   return sweep;
 }
 
