@@ -21,6 +21,7 @@
 #include "settings/NumberText.h"
 #include "settings/Settings.h"
 #include "settings/Units.h"
+#include "support/MainWindowGlobals.h"
 #include "support/DriverFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -528,12 +529,10 @@ TEST_F(DriverEditor, AUnitClickKeepsATypedValueTyped) {
 
 // ---- The hosts in the main window
 
-class DriverEditorHosts : public ::testing::Test {
+class DriverEditorHosts : public ::testing::Test, protected test::TMainWindowGlobals {
 protected:
   DriverEditorHosts() {
-    test::WriteFile(shared_.File("version.ini"), "[Version]\r\nNumber=9.8.7\r\n");
-    window_ = std::make_unique<TfrmMain>(TGlobals{sound_confirmed_, manager_, settings_, database_, version_},
-                                         dialogs_, QStringList());
+    window_ = std::make_unique<TfrmMain>(Globals(), dialogs_, QStringList());
     window_->resize(900, 650);
     window_->show();
     Settle();
@@ -554,14 +553,6 @@ protected:
     return window_->PlotFrame()->PaintBox()->Bitmap().copy();
   }
 
-  test::TTempFolder documents_, shared_;
-  test::TDecimalSeparatorScope separator_{'.'};
-  bool sound_confirmed_ = false;
-  TSettings settings_{documents_.Path(), shared_.Path()};
-  TProjectManager manager_{settings_};
-  TDBHandler database_{settings_.Environment};
-  TVersionInfo version_;
-  test::TScriptedDialogs dialogs_;
   std::unique_ptr<TfrmMain> window_;
   TEditorUser user_{[this] { return window_->DriverEditor(); }};
 };

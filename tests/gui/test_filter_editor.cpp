@@ -16,6 +16,7 @@
 #include "project/Project.h"
 #include "project/VersionInfo.h"
 #include "settings/Settings.h"
+#include "support/MainWindowGlobals.h"
 #include "support/DriverFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -386,23 +387,15 @@ TEST_F(FilterEditor, EveryInputIsNamedByItsCaptionInReadingOrder) {
 // Through the main window: an equaliser added on the Filters page is saved with the project
 // and read back as the same filter.
 TEST(FilterEditorEndToEnd, AnAddedEqualiserIsSavedAndReadBackTheSame) {
-  test::TTempFolder documents, shared;
-  test::WriteFile(shared.File("version.ini"), "[Version]\r\nNumber=9.8.7\r\n");
-  test::TDecimalSeparatorScope separator('.');
-  bool sound_confirmed = false;
-  TSettings settings(documents.Path(), shared.Path());
-  TProjectManager manager(settings);
-  TDBHandler database(settings.Environment);
-  TVersionInfo version;
-  test::TScriptedDialogs dialogs;
-  const std::string path = settings.FProjectsFolder + "eq" + kProjectExtension;
+  test::TMainWindowGlobals globals;
+  const std::string path = globals.settings_.FProjectsFolder + "eq" + kProjectExtension;
   SaveProjectToFile(path, *test::Design(btClosed));
-  TfrmMain window(TGlobals{sound_confirmed, manager, settings, database, version}, dialogs,
+  TfrmMain window(globals.Globals(), globals.dialogs_,
                   {QString::fromStdString(path)});
   window.resize(900, 650);
   window.show();
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-  TProject* project = manager.ActiveProject();
+  TProject* project = globals.manager_.ActiveProject();
   ASSERT_NE(project, nullptr);
 
   TframeProject* frame = window.ProjectFrame();
@@ -429,7 +422,7 @@ TEST(FilterEditorEndToEnd, AnAddedEqualiserIsSavedAndReadBackTheSame) {
   EXPECT_EQ(reread.Filters[0]->FFilterType, ftParametricEQ);
   EXPECT_EQ(reread.Filters[0]->SaveToString(), saved);
   EXPECT_EQ(reread.Filters[0]->GetResponse(42.5), project->Filters[0]->GetResponse(42.5));
-  EXPECT_TRUE(dialogs.Messages.isEmpty());
+  EXPECT_TRUE(globals.dialogs_.Messages.isEmpty());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "project/Project.h"
 #include "project/VersionInfo.h"
 #include "settings/Settings.h"
+#include "support/MainWindowGlobals.h"
 #include "support/DriverFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -57,9 +58,9 @@ QStringList Captures(const QString& text, const QString& pattern) {
 
 QStringList Ids(const QString& page) { return Captures(page, QStringLiteral(R"re(\bid="([^"]+)")re")); }
 
-class HelpKey : public ::testing::Test {
+class HelpKey : public ::testing::Test, protected test::TMainWindowGlobals {
 protected:
-  HelpKey() {
+  HelpKey() : TMainWindowGlobals("0.1.0") {
     window_.show();
     QCoreApplication::processEvents();
   }
@@ -80,16 +81,7 @@ protected:
     return driver;
   }
 
-  test::TTempFolder documents_, shared_;
-  // Before the window, whose start-up reads it.
-  const bool version_written_ = (WriteFile(shared_.File("version.ini"), "[Version]\r\nNumber=0.1.0\r\n"), true);
-  bool sound_confirmed_ = false;
-  TSettings settings_{documents_.Path(), shared_.Path()};
-  TProjectManager manager_{settings_};
-  TDBHandler database_{settings_.Environment};
-  TVersionInfo version_;
-  test::TScriptedDialogs dialogs_;
-  TfrmMain window_{TGlobals{sound_confirmed_, manager_, settings_, database_, version_}, dialogs_, {}};
+  TfrmMain window_{Globals(), dialogs_, {}};
   std::unique_ptr<TProject> design_ = test::Design(btVented);
   double loss_ = 7.0;
 };

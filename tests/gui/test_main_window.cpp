@@ -22,6 +22,7 @@
 #include "settings/Settings.h"
 #include "settings/UnitChoices.h"
 #include "settings/Units.h"
+#include "support/MainWindowGlobals.h"
 #include "support/DriverFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -66,16 +67,14 @@ void Settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public ::testing::Test, protected test::TMainWindowGlobals {
 protected:
   MainWindow() {
-    WriteFile(shared_.File("version.ini"), "[Version]\r\nNumber=9.8.7\r\n");
     WriteFile(shared_.File("readme.txt"), "Read me first.\n");
   }
 
   void Start(const QStringList& files = {}) {
-    window_ = std::make_unique<TfrmMain>(TGlobals{sound_confirmed_, manager_, settings_, database_, version_},
-                                         dialogs_, files);
+    window_ = std::make_unique<TfrmMain>(Globals(), dialogs_, files);
     window_->resize(900, 650);
     window_->show();
   }
@@ -99,14 +98,6 @@ protected:
     return project;
   }
 
-  test::TTempFolder documents_, shared_;
-  test::TDecimalSeparatorScope separator_{'.'};
-  bool sound_confirmed_ = false;
-  TSettings settings_{documents_.Path(), shared_.Path()};
-  TProjectManager manager_{settings_};
-  TDBHandler database_{settings_.Environment};
-  TVersionInfo version_;
-  test::TScriptedDialogs dialogs_;
   std::unique_ptr<TfrmMain> window_;
 };
 

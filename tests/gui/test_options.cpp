@@ -19,6 +19,7 @@
 #include "settings/Settings.h"
 #include "settings/UnitChoices.h"
 #include "settings/Units.h"
+#include "support/MainWindowGlobals.h"
 #include "support/DriverFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -489,30 +490,22 @@ TEST_F(Options, TheColourChooserStartsFromTheLastColourAndLeavesTheTypingAlone) 
 
 // The main window's Options command opens the dialog.
 TEST(OptionsCommand, TheMainWindowOpensTheDialog) {
-  test::TTempFolder documents, shared;
-  WriteFile(shared.File("version.ini"), "[Version]\r\nNumber=9.8.7\r\n");
-  test::TDecimalSeparatorScope separator('.');
-  bool sound_confirmed = false;
-  TSettings settings(documents.Path(), shared.Path());
-  TProjectManager manager(settings);
-  TDBHandler database(settings.Environment);
-  TVersionInfo version;
-  test::TScriptedDialogs dialogs;
-  dialogs.ModalAnswers = {[](QDialog& dialog) {
+  test::TMainWindowGlobals globals;
+  globals.dialogs_.ModalAnswers = {[](QDialog& dialog) {
     dialog.findChild<QLineEdit*>(QStringLiteral("edFreqEnd"))->setText(QStringLiteral("1500"));
     dialog.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     return dialog.result();
   }};
-  TfrmMain window(TGlobals{sound_confirmed, manager, settings, database, version}, dialogs, {});
+  TfrmMain window(globals.Globals(), globals.dialogs_, {});
   window.show();
   Settle();
   QAction* command = window.findChild<QAction*>(QStringLiteral("actOptions"));
   ASSERT_TRUE(command->isEnabled());
   command->trigger();
   Settle();
-  EXPECT_EQ(dialogs.ModalWindows, QStringList{"frmOptions"});
-  EXPECT_EQ(settings.Plot.Limits.FreqEnd, 1500.0);
-  EXPECT_TRUE(std::filesystem::exists(settings.SettingsFileName()));
+  EXPECT_EQ(globals.dialogs_.ModalWindows, QStringList{"frmOptions"});
+  EXPECT_EQ(globals.settings_.Plot.Limits.FreqEnd, 1500.0);
+  EXPECT_TRUE(std::filesystem::exists(globals.settings_.SettingsFileName()));
 }
 
 }  // namespace

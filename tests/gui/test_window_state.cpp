@@ -11,6 +11,7 @@
 #include "project/Project.h"
 #include "project/VersionInfo.h"
 #include "settings/Settings.h"
+#include "support/MainWindowGlobals.h"
 #include "support/DriverFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -32,15 +33,14 @@ void Settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-class WindowState : public ::testing::Test {
+class WindowState : public ::testing::Test, protected test::TMainWindowGlobals {
 protected:
-  WindowState() { WriteFile(shared_.File("version.ini"), "[Version]\r\nNumber=0.1.0\r\n"); }
+  WindowState() : TMainWindowGlobals("0.1.0") {}
 
   // A new main window over the same folders, as the next run of the program makes it.
   TfrmMain& Run() {
     window_.reset();
-    window_ = std::make_unique<TfrmMain>(TGlobals{sound_confirmed_, manager_, settings_, database_, version_},
-                                         dialogs_, QStringList{});
+    window_ = std::make_unique<TfrmMain>(Globals(), dialogs_, QStringList{});
     window_->show();
     Settle();
     return *window_;
@@ -49,14 +49,6 @@ protected:
   QRect Available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
   QString StateFile() const { return WindowStateFileName(settings_.FSettingsFolder); }
 
-  test::TTempFolder documents_, shared_;
-  test::TDecimalSeparatorScope separator_{'.'};
-  bool sound_confirmed_ = false;
-  TSettings settings_{documents_.Path(), shared_.Path()};
-  TProjectManager manager_{settings_};
-  TDBHandler database_{settings_.Environment};
-  TVersionInfo version_;
-  test::TScriptedDialogs dialogs_;
   std::unique_ptr<TfrmMain> window_;
 };
 
