@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build folder writes bextor_<version>_<arch>.deb,
 # which installs the programs, their data and the desktop files under /usr. Its dependencies
-# are the Debian packages of the shared libraries the programs link (found by dpkg-shlibdeps).
+# are the Debian packages of the shared libraries the programs link (found by dpkg-shlibdeps)
+# and Qt's platform plugins.
 set(CPACK_PACKAGE_NAME bextor)
 set(CPACK_PACKAGE_VENDOR "The Bextor team")
 set(CPACK_PACKAGE_CONTACT "The Bextor team <team@bextor.example.org>")
@@ -16,4 +17,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://bextor.example.org)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads the windowing-system plugins at run time, so no linked library names them: without
+# them the program cannot open a window.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 include(CPack)

@@ -86,4 +86,5 @@ for file in "${key_files[@]}"; do
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || fail "the package does not depend on Qt Widgets: '$depends'"
+grep -q 'qt6-qpa-plugins' <<<"$depends" || fail "the package does not depend on Qt's platform plugins: '$depends'"
 echo "-- $(basename "$deb"): $(wc -l <<<"$contents") entries; Depends: $depends"
