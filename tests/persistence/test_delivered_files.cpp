@@ -130,10 +130,13 @@ TEST(IniLayoutCheck, FindsEveryDepartureFromTheWrittenLayout) {
   for (const TCase& c : cases) EXPECT_EQ(FirstLayoutBreak(c.text), c.problem) << c.text;
 }
 
-// INI files by their extension, and any other file that starts with a section header.
+// INI files by their extension, and any other file that starts with a section header, but
+// for the desktop entry: the desktop's own format, whose lines end in LF.
 bool IsIniFile(const std::filesystem::path& path) {
   static const std::set<std::string> kIniExtensions = {".bdr", ".bpr", ".ini"};
-  return kIniExtensions.contains(Lower(path.extension().string())) || test::ReadFile(path.string()).starts_with("[");
+  const std::string extension = Lower(path.extension().string());
+  return kIniExtensions.contains(extension) ||
+         (extension != ".desktop" && test::ReadFile(path.string()).starts_with("["));
 }
 
 TEST(DeliveredFiles, EveryIniFileKeepsTheWrittenLayout) {
