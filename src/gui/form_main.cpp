@@ -199,9 +199,9 @@ void TfrmMain::ListenToChanges() {
   connect(FNotifier, &TChangeNotifier::activeProjectChanged, this, &TfrmMain::UpdateActions);
   connect(FNotifier, &TChangeNotifier::projectListChanged, this, &TfrmMain::UpdateActions);
   connect(FNotifier, &TChangeNotifier::modifiedChanged, this, &TfrmMain::UpdateActions);
-  for (auto change : {&TChangeNotifier::activeProjectChanged, &TChangeNotifier::projectListChanged,
-                      &TChangeNotifier::modifiedChanged})
-    connect(FNotifier, change, this, &TfrmMain::UpdateCaption);
+  connect(FNotifier, &TChangeNotifier::activeProjectChanged, this, &TfrmMain::UpdateCaption);
+  connect(FNotifier, &TChangeNotifier::projectListChanged, this, &TfrmMain::UpdateCaption);
+  connect(FNotifier, &TChangeNotifier::modifiedChanged, this, &TfrmMain::UpdateCaption);
   connect(FNotifier, &TChangeNotifier::projectSaved, this, &TfrmMain::UpdateCaption);
 }
 

@@ -77,7 +77,7 @@ TfrmOptions::TfrmOptions(TSettings& settings, TUserDialogs& dialogs, TChangeNoti
   for (const TOptionsField& field : EnvironmentFields()) {
     QLineEdit* edit = Edit(field.Edit);
     if (field.Kind != qkPressure) edit->installEventFilter(this);
-    connect(edit, &QLineEdit::textEdited, this, [this, &field] { EnvironmentEdited(field); });
+    connect(edit, &QLineEdit::textEdited, this, [this, row = &field] { EnvironmentEdited(*row); });
   }
   connect(FUi->Button3, &QPushButton::clicked, this, [this] { Guard([this] { ResetUnitsClicked(); }); });
   connect(FUi->Button2, &QPushButton::clicked, this, [this] { Guard([this] { OkClicked(); }); });
