@@ -158,8 +158,8 @@ within() {  # name, expected value, relative tolerance: the fit printed name=val
   awk -F'[= ]' -v name="$1" -v want="$2" -v tol="$3" '$1 == name { found = 1; d = $2 / want - 1; ok = d <= tol && -d <= tol }
     END { exit !(found && ok) }' <<<"$fit"
 }
-for spec in "Fs 33 0.005" "Re 5.8 0.02" "Qms 4.2 0.02" "Qes 0.38 0.02" "Vas 0.042 0.05" "Mms 0.038 0.05" "BL 10.97 0.05"; do
-  check "fit finds the sample woofer's ${spec%% *} ($(grep "^${spec%% *}=" <<<"$fit"))" within $spec
+for target in "Fs 33 0.005" "Re 5.8 0.02" "Qms 4.2 0.02" "Qes 0.38 0.02" "Vas 0.042 0.05" "Mms 0.038 0.05" "BL 10.97 0.05"; do
+  check "fit finds the sample woofer's ${target%% *} ($(grep "^${target%% *}=" <<<"$fit"))" within $target
 done
 check "... and prints the fit's residual" grep -qx 'Residual=0.[0-9][0-9] %' <<<"$fit"
 state=$(sed -n 's/^ParState=\(.*\)\r$/\1/p' "$home/fitted.bdr")
