@@ -187,8 +187,12 @@ void TfrmNewProject::ShowSelectedDriver() {
   FEBP = ComputeEBP(driver);
   FUi->pbEBP->SetEbp(FEBP);
   FUi->lblEBP->setText(QString::fromStdString(EbpLabelText(FEBP)));
-  if (FEBP > 0.0) FUi->sBoxType->setCurrentIndex(SuggestBoxType(FEBP));  // no EBP, no suggestion
-  ShowBoxTypePreview();
+  // No EBP, no suggestion. A changed type redraws the preview itself.
+  const int type = FEBP > 0.0 ? SuggestBoxType(FEBP) : FUi->sBoxType->currentIndex();
+  if (type != FUi->sBoxType->currentIndex())
+    FUi->sBoxType->setCurrentIndex(type);
+  else
+    ShowBoxTypePreview();
   FUi->btnNext->setEnabled(true);
 }
 
