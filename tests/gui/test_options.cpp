@@ -51,9 +51,7 @@ using test::WriteFile;
 constexpr int kKelvin = 0, kCelsius = 1, kMillimetre = 1, kCentimetre = 2, kCubicMetre = 0, kLitre = 1;
 constexpr int kExcursionPlot = 5;
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using test::Settle;
 
 // The metric defaults as the program delivers them, for the controls these tests look at.
 std::string MetricDefaults() {

@@ -29,9 +29,7 @@ namespace {
 using test::ReadFile;
 using test::WriteFile;
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using test::Settle;
 
 class WindowState : public ::testing::Test, protected test::TMainWindowGlobals {
 protected:

@@ -12,9 +12,16 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+
 #include <string>
 
 namespace bextor::test {
+
+// Lets the window handle what its last steps queued (layouts, queued calls, repaints).
+inline void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
 
 class TMainWindowGlobals {
 public:
