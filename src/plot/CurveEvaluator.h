@@ -87,6 +87,11 @@ public:
   const std::string& UnitCaption() const { return FUnitCaption; }
   double YMin() const { return FYMin; }
   double YMax() const { return FYMax; }
+  // Replaces the Y range SetPlotType took from the settings (a zoomed view), in display units.
+  void SetYRange(double ymin, double ymax) {
+    FYMin = ymin;
+    FYMax = ymax;
+  }
   // Where the Xmax line of the cone excursion types (5, 15) sits for the last project bound
   // with such a type, in display units.
   double XmaxLine() const { return FXmaxLine; }
