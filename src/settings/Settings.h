@@ -47,7 +47,7 @@ public:
   double GainPhaseStart = -180.0;  // deg
   double GainPhaseEnd = 180.0;
   double SPLStart = 75.0;  // dB
-  double SPLEnd = 105.0;
+  double SPLEnd = 120.0;  // above the maximum SPL of the example projects' subwoofers
   double ExcursionStart = 0.0;  // m
   double ExcursionEnd = 0.03;
   double ImpedanceStart = 0.0;  // ohm

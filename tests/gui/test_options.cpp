@@ -158,7 +158,7 @@ TEST_F(Options, OpensOnTheGeneralTabWithEverySettingInItsUnit) {
       {"edTemperature", "20.00"}, {"lblTemp", "°C"},        {"edHumidy", "30.0000"},     {"lblHumidy", "%"},
       {"edAirPressure", "101325.0"}, {"lblAirPressure", "Pa"}, {"lblAirSpeed", "m/s"},
       {"edFreqStart", "10"},      {"edFreqEnd", "500"},     {"edGainStart", "-30"},      {"edGainEnd", "6"},
-      {"edEQtfmagmin", "-40"},    {"edEQtfmagmax", "20"},   {"edGainPhaseStart", "-180"}, {"edSPLEnd", "105"},
+      {"edEQtfmagmin", "-40"},    {"edEQtfmagmax", "20"},   {"edGainPhaseStart", "-180"}, {"edSPLEnd", "120"},
       {"edExcursionStart", "0.0"}, {"edExcursionEnd", "30.0"}, {"lblConeExcursion", "mm"},
       {"lblExcursionScale", "peak"}, {"edImpedancePhaseStart", "-90"}, {"edDelayEnd", "40"},
       {"edMaxPowerEnd", "500"},   {"edVelocityEnd", "20.00"}, {"lblVelocity", "m/s"}, {"lblVelocityScale", "peak"},

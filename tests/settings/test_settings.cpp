@@ -156,7 +156,7 @@ TEST_P(SettingsFileBothSeparators, SaveWritesEverySectionSortedByName) {
             "[Settings.Plot.Limits]\r\nDelayEnd=40\r\nDelayStart=0\r\nExcursionEnd=0.03\r\nExcursionStart=0\r\nFilterEQGainMax=20\r\nFilterEQGainMin=-40\r\nFreqEnd=500\r\nFreqStart=10\r\n"
             "GainEnd=6\r\nGainPhaseEnd=180\r\nGainPhaseStart=-180\r\nGainStart=-30\r\nImpedanceEnd=50\r\n"
             "ImpedancePhaseEnd=90\r\nImpedancePhaseStart=-90\r\nImpedanceStart=0\r\nMaxPowerEnd=500\r\n"
-            "MaxPowerStart=0\r\nSPLEnd=105\r\nSPLStart=75\r\nVelocityEnd=20\r\nVelocityStart=0\r\n\r\n"
+            "MaxPowerStart=0\r\nSPLEnd=120\r\nSPLStart=75\r\nVelocityEnd=20\r\nVelocityStart=0\r\n\r\n"
             "[Settings.Plot.Colors]\r\nBackground=16777215\r\nLabels=0\r\nLine0dB=0\r\nLine3dB=8355711\r\n"
             "LineOther=11513775\r\nLineXmax=255\r\n\r\n"
             "[Settings.Environment]\r\nAirPressure=101325\r\nHumidy=0.3\r\nTemperature=293.15\r\n";
