@@ -1,5 +1,6 @@
 #include "SignalGenerator.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace bextor {
@@ -136,6 +137,7 @@ TSignalGenerator::TSignalGenerator() : FThread(std::make_unique<TOpenALThread>()
 TSignalGenerator::~TSignalGenerator() = default;
 
 void TSignalGenerator::SetFrequency(double frequency) {
+  frequency = std::min(frequency, kHighestFrequency);
   if (frequency == FFrequency) return;
   FFrequency = frequency;
   FThread->SetFrequency(frequency);

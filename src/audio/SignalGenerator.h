@@ -67,11 +67,14 @@ private:
 class TSignalGenerator {
 public:
   enum TState : std::uint8_t { gsUnavailable = 0, gsReady = 1, gsStopped = 2, gsPlaying = 3 };
+  // Half the sample rate: a higher tone would sound as a lower one (aliasing) at full level.
+  static constexpr double kHighestFrequency = TOpenALThread::kSampleRate / 2.0;
 
   // Opens the audio output (FState 0 when there is none) at 1000 Hz.
   TSignalGenerator();
   ~TSignalGenerator();
 
+  // Plays `frequency` (Hz), or kHighestFrequency when it is higher.
   void SetFrequency(double frequency);
   bool Start();
   void Stop();

@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace bextor {
 
@@ -130,12 +133,51 @@ int TProjectManager::IndexOf(const TProject* project) const {
 }
 
 TProject* TProjectManager::DuplicateProject(const TProject& source) {
+  const std::string name = UnusedName(kCopyPrefix + source.GetName());
+  const std::int32_t color = FreeCurveColor();
   TProject* copy = AddProject();
   copy->Assign(source);
   copy->SetModified(true);
   copy->FileName.clear();
-  copy->Name = kCopyPrefix + source.GetName();
+  copy->Name = name;
+  copy->Color = color;
   return copy;
+}
+
+std::string TProjectManager::UnusedName(const std::string& name) const {
+  const auto taken = [this](const std::string& candidate) {
+    const QString wanted = QString::fromStdString(candidate);
+    return std::any_of(FProjects.cbegin(), FProjects.cend(), [&](const auto& project) {
+      return QString::fromStdString(project->GetName()).compare(wanted, Qt::CaseInsensitive) == 0;
+    });
+  };
+  std::string candidate = name;
+  for (int number = 2; taken(candidate); ++number) candidate = name + " (" + std::to_string(number) + ")";
+  return candidate;
+}
+
+const std::vector<std::int32_t>& CurveColors() {
+  // Red, blue, green, orange, purple, teal, magenta, brown, olive, navy, grey, maroon.
+  static const std::vector<std::int32_t> colors = {0x1E1EDC, 0xDC3C1E, 0x14A014, 0x0082F0, 0xB42896, 0x969600,
+                                                   0xA000DC, 0x14508C, 0x008080, 0x800000, 0x646464, 0x000080};
+  return colors;
+}
+
+std::int32_t TProjectManager::FreeCurveColor() const {
+  // Two colours whose channels all differ by less than this look alike as thin curves.
+  constexpr int kAlike = 48;
+  const auto alike = [](std::int32_t a, std::int32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) >= kAlike) return false;
+    return true;
+  };
+  const auto users = [&](std::int32_t color) {
+    return std::count_if(FProjects.cbegin(), FProjects.cend(),
+                         [&](const auto& project) { return alike(project->Color, color); });
+  };
+  const std::vector<std::int32_t>& colors = CurveColors();
+  return *std::min_element(colors.cbegin(), colors.cend(),
+                           [&](std::int32_t a, std::int32_t b) { return users(a) < users(b); });
 }
 
 bool TProjectManager::IsProjectOpen(const std::string& name_or_path) const {

@@ -102,6 +102,10 @@ void PrepareForShowing(TProject& project);
 // stored power for the new Re, and the project is modified.
 void ReplaceProjectDriver(TProject& project, const TDriverObject& driver);
 
+// The curve colours (0x00BBGGRR) a copied project gets, in order of preference: each easy
+// to tell from the others on the plot's background.
+const std::vector<std::int32_t>& CurveColors();
+
 class TProjectManager : public TPersistent {
 public:
   // `settings` gives new projects their air and the projects folder for name checks.
@@ -134,8 +138,13 @@ public:
   // the one before when it was the last, or −1 when none is left.
   void RemoveProject(const TProject* project);
   int IndexOf(const TProject* project) const;
-  // A modified, unsaved, active copy named "Copy of " + the source's name.
+  // A modified, unsaved, active copy named "Copy of " + the source's name, with " (2)",
+  // " (3)"… added while an open project already has that name, drawn in a curve colour that
+  // no open project uses (see FreeCurveColor).
   TProject* DuplicateProject(const TProject& source);
+  // The first colour of CurveColors() that no open project's curve comes close to, or the
+  // one the fewest curves come close to when every colour is taken.
+  std::int32_t FreeCurveColor() const;
   // Whether a project with this file is open: a bare name is looked up in the projects
   // folder, ".bpr" is added when there is no extension, and letter case is ignored.
   bool IsProjectOpen(const std::string& name_or_path) const;
@@ -144,6 +153,9 @@ public:
   void DoChange() const;
 
 private:
+  // `name`, or `name` + " (2)", " (3)"… : the first that no open project is called.
+  std::string UnusedName(const std::string& name) const;
+
   const TSettings& FSettings;
   std::vector<std::unique_ptr<TProject>> FProjects;
   int FActiveIndex = -1;

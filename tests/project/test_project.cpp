@@ -67,7 +67,7 @@ TEST_F(ProjectManager, CopiesAreIndependentModifiedAndActive) {
   EXPECT_EQ(copy->Driver.Data.Fs, 28.0);
   EXPECT_EQ(copy->Signal.Rg, 0.4);
   EXPECT_TRUE(copy->Options.VCInd);
-  EXPECT_EQ(copy->Color, 0x00FF00);
+  EXPECT_NE(copy->Color, source->Color);  // its own curve colour (see below)
   EXPECT_EQ(copy->ProjectInfo.Creator, "Ada");
   EXPECT_EQ(copy->Driver.Signal(), &copy->Signal);  // re-pointed at the copy's own records
   ASSERT_EQ(copy->Filters.size(), 1u);
@@ -84,6 +84,37 @@ TEST_F(ProjectManager, CopiesAreIndependentModifiedAndActive) {
   EXPECT_EQ(source->Driver.Data.Fs, 28.0);
   EXPECT_FALSE(source->Modified());
   EXPECT_THROW(copy->Assign(copy->Box), EAssignError);
+}
+
+TEST_F(ProjectManager, CopiesGetANameNoOpenProjectHasAndACurveColourNoneUses) {
+  TProject* source = manager_.AddProject();
+  source->FileName = "/designs/Sub.bpr";
+  source->Color = CurveColors()[0];
+  TProject* other = manager_.AddProject();
+  other->Name = "copy of sub (3)";  // taken whatever the letter case
+  other->Color = CurveColors()[1] + 0x101010;  // close enough to look the same
+  const struct {
+    const char* name;
+    std::int32_t color;
+  } expected[] = {{"Copy of Sub", CurveColors()[2]}, {"Copy of Sub (2)", CurveColors()[3]}, {"Copy of Sub (4)", CurveColors()[4]}};
+  for (const auto& e : expected) {
+    const TProject* copy = manager_.DuplicateProject(*source);
+    EXPECT_EQ(copy->GetName(), e.name);
+    EXPECT_EQ(copy->Color, e.color) << e.name;
+  }
+  // A copy of a copy names the copy; a closed project's name and colour are free again.
+  EXPECT_EQ(manager_.DuplicateProject(*manager_.Projects(2))->GetName(), "Copy of Copy of Sub");
+  manager_.RemoveProject(manager_.Projects(3));
+  EXPECT_EQ(manager_.DuplicateProject(*source)->GetName(), "Copy of Sub (2)");
+  EXPECT_EQ(manager_.ActiveProject()->Color, CurveColors()[3]);
+}
+
+TEST_F(ProjectManager, WhenEveryCurveColourIsTakenACopyGetsTheLeastUsedOne) {
+  const std::vector<std::int32_t>& colors = CurveColors();
+  for (std::size_t i = 0; i < colors.size(); ++i)
+    for (std::size_t n = 0; n < (i == 5 ? 1u : 2u); ++n) manager_.AddProject()->Color = colors[i];
+  EXPECT_EQ(manager_.DuplicateProject(*manager_.Projects(0))->Color, colors[5]);
+  EXPECT_EQ(manager_.DuplicateProject(*manager_.Projects(0))->Color, colors[0]);
 }
 
 TEST_F(ProjectManager, OpenProjectsAndNameChecks) {
