@@ -5,7 +5,7 @@
 #include "common/Errors.h"
 #include "common/IniFile.h"
 #include "common/NumberFormat.h"
-#include "drivers/DriverParameters.h"
+#include "drivers/DriverEditing.h"
 #include "drivers/ImpedanceFit.h"
 #include "drivers/ParameterSolver.h"
 #include "persistence/DriverFile.h"
@@ -30,14 +30,12 @@ struct TFitOptions {
   std::string Output;
 };
 
-// An impedance sweep file as measurement tools write it (see ReadMeasurementFile), read as an
-// impedance whatever its name. Skipped rows are told on stderr.
+// An impedance sweep file as measurement tools write it, read as an impedance whatever its
+// name. Skipped rows are told on stderr.
 TImpedanceSweep ReadSweep(const std::string& path) {
-  const TMeasurementRead read = ReadMeasurementFile(path, TMeasurementKind::Impedance);
-  if (!read.Warning.empty()) std::cerr << "warning: " << read.Warning << '\n';
-  TImpedanceSweep sweep;
-  sweep.HasPhase = read.Curve.HasPhase;
-  for (const TMeasuredPoint& point : read.Curve.Points) sweep.Points.push_back({point.Frequency, point.Value, point.Phase});
+  std::string warning;
+  TImpedanceSweep sweep = ReadImpedanceSweep(path, warning);
+  if (!warning.empty()) std::cerr << "warning: " << warning << '\n';
   return sweep;
 }
 
@@ -79,12 +77,6 @@ std::string Report(const TDriverFit& fit, bool semi, double Sd) {
   return text;
 }
 
-void Enter(TDriverData& data, int pos, double value) {
-  if (!(value > 0.0)) return;
-  SetParameterValue(data, DriverParameter(pos), value);
-  data.ParState[static_cast<std::size_t>(pos)] = 'E';
-}
-
 // The fitted driver: what the sweeps gave entered, completed by the solver. The measured
 // compliance is entered as Vas when Sd is known, as Mms otherwise.
 std::string DriverText(const TDriverFit& fit, double Sd, const std::string& source, const TEnvironment& environment) {
@@ -92,15 +84,7 @@ std::string DriverText(const TDriverFit& fit, double Sd, const std::string& sour
   TDriverData& d = driver.Data;
   d.Model = "Fitted";
   d.Comment = "Fitted from the impedance sweep " + source;
-  Enter(d, ppRe, fit.FreeAir.Re);
-  Enter(d, ppLe, fit.FreeAir.Le);
-  Enter(d, ppKLe, fit.FreeAir.KLe);
-  Enter(d, ppfLe, fit.FreeAir.fLe);
-  Enter(d, ppFs, fit.FreeAir.Fs);
-  Enter(d, ppQms, fit.FreeAir.Qms);
-  Enter(d, ppQes, fit.FreeAir.Qes);
-  Enter(d, ppSd, Sd);
-  Enter(d, fit.Vas > 0.0 ? ppVas : ppMms, fit.Vas > 0.0 ? fit.Vas : fit.Mms);
+  EnterFittedParameters(d, fit, Sd);
   CalculateUnknowns(driver, environment);
   const char previous = DecimalSeparator();
   SetDecimalSeparator('.');

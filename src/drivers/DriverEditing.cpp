@@ -5,6 +5,7 @@
 
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace bextor {
 namespace {
@@ -91,6 +92,32 @@ bool HasParameterValues(const TDriverData& data) {
       return true;
   }
   return false;
+}
+
+namespace {
+
+void EnterValue(TDriverData& data, int pos, double value) {
+  if (!(value > 0.0)) return;
+  SetParameterValue(data, DriverParameter(pos), value);
+  data.ParState[static_cast<std::size_t>(pos)] = 'E';
+}
+
+void ForgetValue(TDriverData& data, int pos) {
+  SetParameterValue(data, DriverParameter(pos), 0.0);
+  data.ParState[static_cast<std::size_t>(pos)] = 'N';
+}
+
+}  // namespace
+
+void EnterFittedParameters(TDriverData& data, const TDriverFit& fit, double Sd) {
+  ForgetValue(data, ppQts);
+  if (fit.Loaded)
+    for (const int pos : {ppVas, ppMms, ppCms, ppBL}) ForgetValue(data, pos);
+  for (const auto& [pos, value] : {std::pair{ppRe, fit.FreeAir.Re}, {ppLe, fit.FreeAir.Le}, {ppKLe, fit.FreeAir.KLe},
+                                   {ppfLe, fit.FreeAir.fLe}, {ppFs, fit.FreeAir.Fs}, {ppQms, fit.FreeAir.Qms},
+                                   {ppQes, fit.FreeAir.Qes}, {ppSd, Sd}})
+    EnterValue(data, pos, value);
+  EnterValue(data, fit.Vas > 0.0 ? ppVas : ppMms, fit.Vas > 0.0 ? fit.Vas : fit.Mms);
 }
 
 }  // namespace bextor

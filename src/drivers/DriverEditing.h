@@ -3,6 +3,7 @@
 // what a text typed into a parameter edit gives.
 
 #include "drivers/DriverParameters.h"
+#include "drivers/ImpedanceFit.h"
 
 #include <span>
 #include <string>
@@ -48,5 +49,12 @@ TParameterText ReadParameterText(std::string_view text, const TDriverParameter& 
 // Whether any parameter the user can give (all but the voice-coil count and connection and
 // the air, which a reset fills) holds a value other than 0.
 bool HasParameterValues(const TDriverData& data);
+
+// Puts what impedance sweeps gave into the driver as entered values ('E'): Re, Le, Fs, Qms,
+// Qes, the semi-inductance's KLe and fLe when it was fitted, Sd when given (above 0), and the
+// second sweep's compliance as Vas when Sd is known, as Mms otherwise. The values that follow
+// from these (Qts, and with a second sweep Vas, Mms, Cms and BL) lose an earlier entry, so
+// that the solver derives them from the fit rather than keeping a contradicting one.
+void EnterFittedParameters(TDriverData& data, const TDriverFit& fit, double Sd);
 
 }  // namespace bextor

@@ -10,10 +10,12 @@
 #include "gui/ClickableLabel.h"
 #include "gui/FieldBinding.h"
 #include "gui/HelpPages.h"
+#include "gui/form_impedancefit.h"
 #include "gui/UserDialogs.h"
 #include "persistence/DBHandler.h"
 #include "persistence/DriverFile.h"
 #include "project/Project.h"
+#include "settings/NumberText.h"
 #include "settings/Settings.h"
 
 #include <QCloseEvent>
@@ -140,6 +142,7 @@ void TfrmDriverEditor::ConnectControls() {
   });
   connect(FUi->btnSave, &QPushButton::clicked, this, [this] { Guard([&] { SaveClicked(); }); });
   connect(FUi->btnLoad, &QPushButton::clicked, this, [this] { Guard([&] { LoadClicked(); }); });
+  connect(FUi->btnDerive, &QPushButton::clicked, this, [this] { Guard([&] { DeriveClicked(); }); });
   connect(FUi->btnClear, &QPushButton::clicked, this, [this] { Guard([&] { ClearClicked(); }); });
   connect(FUi->btnClose, &QPushButton::clicked, this, [this] { Guard([&] { CloseClicked(); }); });
   connect(&FNotifier, &TChangeNotifier::projectClosing, this, [this](const TProject* project) {
@@ -231,6 +234,10 @@ bool TfrmDriverEditor::AcceptTypedText(QLineEdit* edit) {
 void TfrmDriverEditor::RecalculateIfAuto() {
   if (!FAutoCalc) return;
   CollectGeneralFields();
+  SolveAndShow();
+}
+
+void TfrmDriverEditor::SolveAndShow() {
   try {
     CalculateUnknowns(*FEditDriver, FSettings.Environment);
   } catch (...) {
@@ -306,6 +313,41 @@ void TfrmDriverEditor::LoadClicked() {
   ShowGeneralFields(true);
   MarkUnedited();
   for (const std::string& warning : warnings) FDialogs.ShowMessage(warning);
+}
+
+void TfrmDriverEditor::DeriveClicked() {
+  // What is typed so far belongs to the driver the fit's values are put into.
+  CollectGeneralFields();
+  const auto unit_of = [this](int pos) {
+    const auto& [edit, parameter] = ParameterEdit(pos);
+    return TFitUnit{parameter->Kind, FUnitHelper.GetUnitIndex(edit), FUnitHelper.UnitNameOf(edit)};
+  };
+  TFitUnits units{unit_of(ppMms), unit_of(ppVas), unit_of(ppSd),
+                  [this](int pos, double value) { return ShownWithUnit(pos, value); }};
+  const TDriverData& data = FEditDriver->Data;
+  auto* dialog = new TfrmImpedanceFit(FDialogs, std::move(units), data.Sd, data.roo, data.c, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  FDialogs.OpenModal(*dialog, [this, dialog](int result) {
+    if (result == QDialog::Accepted && dialog->Fit()) UseFit(*dialog);
+  });
+}
+
+const std::pair<QLineEdit*, const TDriverParameter*>& TfrmDriverEditor::ParameterEdit(int pos) const {
+  return *std::find_if(FParameterEdits.begin(), FParameterEdits.end(),
+                       [pos](const auto& entry) { return entry.second->Pos == pos; });
+}
+
+QString TfrmDriverEditor::ShownWithUnit(int pos, double value) const {
+  const auto& [edit, parameter] = ParameterEdit(pos);
+  QString text = QString::fromStdString(Val2Str(parameter->Kind, FUnitHelper.GetUnitIndex(edit), value));
+  if (parameter->Kind != 0) text += QLatin1Char(' ') + FUnitHelper.UnitNameOf(edit);
+  return text;
+}
+
+void TfrmDriverEditor::UseFit(const TfrmImpedanceFit& fit) {
+  EnterFittedParameters(FEditDriver->Data, *fit.Fit(), fit.Sd());
+  FEdited = true;
+  SolveAndShow();
 }
 
 void TfrmDriverEditor::SaveClicked() {

@@ -32,6 +32,7 @@ class TDriverObject;
 class TProject;
 class TSettings;
 class TUserDialogs;
+class TfrmImpedanceFit;
 struct TDriverParameter;
 
 class TfrmDriverEditor : public QWidget {
@@ -73,6 +74,8 @@ private:
   // when a parameter text was refused, which the user is then told.
   bool CollectGeneralFields();
   void RecalculateIfAuto();
+  // The solver completes the driver, which is then shown (also what it set before an error).
+  void SolveAndShow();
   // Leaving a parameter edit: its text checked, then the solver when it runs automatically.
   void DoCalculateUnknowns(QLineEdit* edit);
   // A typed text the parameter cannot take: the edit shows the driver's value again and the
@@ -84,6 +87,13 @@ private:
   void ConnectionChosen(int index);
   void ClearClicked();
   void LoadClicked();
+  // Opens the impedance fit; its values, once the user takes them, are entered and solved.
+  void DeriveClicked();
+  void UseFit(const TfrmImpedanceFit& fit);
+  // The edit showing the parameter at status position `pos`, and the parameter.
+  const std::pair<QLineEdit*, const TDriverParameter*>& ParameterEdit(int pos) const;
+  // A value as the parameter's edit shows it, followed by its unit.
+  QString ShownWithUnit(int pos, double value) const;
   void SaveClicked();
   void SaveToFile();
   void CloseClicked();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace bextor {
 namespace {
@@ -200,6 +201,16 @@ void ReloadMeasurement(TMeasurement& measurement, std::vector<std::string>& warn
     measurement.Problem = error.what();
     warnings.push_back(measurement.Problem + "; the measurement is shown as missing");
   }
+}
+
+TImpedanceSweep ReadImpedanceSweep(const std::string& path, std::string& warning) {
+  TMeasurementRead read = ReadMeasurementFile(path, TMeasurementKind::Impedance);
+  warning = std::move(read.Warning);
+  TImpedanceSweep sweep;
+  sweep.HasPhase = read.Curve.HasPhase;
+  sweep.Points.reserve(read.Curve.Points.size());
+  for (const TMeasuredPoint& point : read.Curve.Points) sweep.Points.push_back({point.Frequency, point.Value, point.Phase});
+  return sweep;
 }
 
 }  // namespace bextor

@@ -23,6 +23,7 @@
 // "impedance" (any letter case), as impedance exports label their columns, and a response
 // otherwise.
 
+#include "drivers/ImpedanceFit.h"
 #include "project/Measurement.h"
 
 #include <cstddef>
@@ -64,5 +65,10 @@ TMeasurement MeasurementFromFile(const std::string& path, std::int32_t color, st
 // Reads the measurement's file again with its kind: the curve on success; otherwise no curve,
 // the reason in Problem and in `warnings`. Never raises for a file that cannot be read.
 void ReloadMeasurement(TMeasurement& measurement, std::vector<std::string>& warnings);
+
+// An impedance sweep for fitting a driver: the file at `path` read as an impedance whatever its
+// name; EFileError as ReadMeasurementFile. The warning about skipped rows, if any, goes to
+// `warning`.
+TImpedanceSweep ReadImpedanceSweep(const std::string& path, std::string& warning);
 
 }  // namespace bextor

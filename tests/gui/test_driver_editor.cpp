@@ -5,9 +5,12 @@
 // main window (the command, the project frame's "Edit", the wizard's "Add New").
 
 #include "gui/form_drivereditor.h"
+#include "gui/form_impedancefit.h"
 
 #include "common/IniFile.h"
+#include "drivers/DriverEditing.h"
 #include "drivers/DriverParameters.h"
+#include "drivers/ImpedanceFit.h"
 #include "gui/ChangeNotifier.h"
 #include "gui/form_main.h"
 #include "gui/form_newproject.h"
@@ -25,6 +28,7 @@
 #include "support/DriverFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
+#include "support/Tolerance.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -46,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -525,6 +530,155 @@ TEST_F(DriverEditor, AUnitClickKeepsATypedValueTyped) {
   user_.Tab();
   EXPECT_EQ(Data().Fs, 30.0);
   EXPECT_EQ(Letter(ppFs), 'E');
+}
+
+// ---- Derive from impedance
+
+// A sweep of the fit's own model from 10 Hz to 1 kHz, written as a ZMA file (frequency, ohm,
+// degrees) of `points` rows.
+std::string WriteSweep(const test::TTempFolder& folder, const std::string& name, const TSweepFit& driver, int points) {
+  std::string text = "* Freq(Hz) Z(ohm) Phase(deg)\n";
+  for (int i = 0; i < points; ++i) {
+    const double f = 10.0 * std::pow(100.0, static_cast<double>(i) / (points - 1));
+    const TComplex z = FittedImpedance(driver, f);
+    text += std::to_string(f) + " " + std::to_string(std::abs(z)) + " " +
+            std::to_string(std::arg(z) * 180.0 / std::numbers::pi) + "\n";
+  }
+  const std::string path = folder.File(name);
+  test::WriteFile(path, text);
+  return path;
+}
+
+TSweepFit KnownDriver(double box_factor = 1.0) {
+  TSweepFit driver;
+  driver.Re = 6.0;
+  driver.Le = 0.0008;
+  driver.Fs = 30.0 * box_factor;
+  driver.Qms = 4.0 * box_factor;
+  driver.Qes = 0.4 * box_factor;
+  return driver;
+}
+
+class DeriveFromImpedance : public DriverEditor {
+protected:
+  // Opens the fit from the editor's button; it stays open for the test to drive.
+  TfrmImpedanceFit* OpenFit() {
+    user_.Click("btnDerive");
+    Settle();
+    auto* fit = editor_->findChild<TfrmImpedanceFit*>();
+    if (!fit) ADD_FAILURE() << "no fit dialog";
+    return fit;
+  }
+  template <class T = QWidget>
+  static T* In(TfrmImpedanceFit* fit, const char* name) {
+    T* found = fit->findChild<T*>(QLatin1String(name));
+    if (!found) ADD_FAILURE() << "no " << name;
+    return found;
+  }
+  // Chooses the free-air sweep through the file dialog and clicks Fit.
+  void FitFreeAir(TfrmImpedanceFit* fit, const std::string& path) {
+    dialogs_.Files = {QString::fromStdString(path)};
+    QTest::mouseClick(In<QPushButton>(fit, "btnFreeAir"), Qt::LeftButton);
+    QTest::mouseClick(In<QPushButton>(fit, "btnFit"), Qt::LeftButton);
+  }
+  test::TTempFolder sweeps_;
+};
+
+TEST_F(DeriveFromImpedance, AFreeAirAndAClosedBoxSweepGiveTheDriverWhoseValuesUseEntersAndTheSolverCompletes) {
+  // In a box of a quarter of Vas the resonance and both Q rise by √(1 + 4).
+  const double Vas = 0.08, Vb = 0.02, Sd = 0.0214;
+  const std::string free_air = WriteSweep(sweeps_, "free.zma", KnownDriver(), 400);
+  const std::string boxed = WriteSweep(sweeps_, "box.zma", KnownDriver(std::sqrt(1.0 + Vas / Vb)), 400);
+  Open();
+  user_.Enter("edSd", TEditorUser::Shown(qkArea, Sd));
+  user_.Enter("edQts", "0.9");  // an earlier entry the fit's Qts replaces
+  TfrmImpedanceFit* fit = OpenFit();
+  ASSERT_TRUE(fit);
+  EXPECT_EQ(dialogs_.ModalWindows, QStringList{"frmImpedanceFit"});
+  EXPECT_EQ(In<QLineEdit>(fit, "edSd")->text(), TEditorUser::Shown(qkArea, Sd));  // the editor's Sd
+  EXPECT_FALSE(In<QPushButton>(fit, "btnUse")->isEnabled());
+  In<QComboBox>(fit, "cbMethod")->setCurrentIndex(2);
+  EXPECT_EQ(In<QLabel>(fit, "lblAmountUnit")->text(), user_.Find<QLabel>("lblVas")->text());
+  In<QLineEdit>(fit, "edAmount")->setText(TEditorUser::Shown(qkVolume, Vb));
+  dialogs_.Files = {QString::fromStdString(boxed)};
+  QTest::mouseClick(In<QPushButton>(fit, "btnLoaded"), Qt::LeftButton);
+  FitFreeAir(fit, free_air);
+  EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
+  ASSERT_TRUE(fit->Fit());
+  EXPECT_NEAR_REL(fit->Fit()->FreeAir.Fs, 30.0, 0.001);
+  EXPECT_TRUE(In<QLabel>(fit, "lblResidual")->text().startsWith("Residual: 0.0")) << In<QLabel>(fit, "lblResidual")->text().toStdString();
+  EXPECT_TRUE(In<QLabel>(fit, "lblValues")->text().contains("Fs = " + TEditorUser::Shown(qkFrequency, fit->Fit()->FreeAir.Fs)));
+  EXPECT_FALSE(In<QWidget>(fit, "plotFit")->grab().isNull());
+  EXPECT_EQ(Data().Fs, 0.0);  // nothing in the editor before Use
+
+  QTest::mouseClick(In<QPushButton>(fit, "btnUse"), Qt::LeftButton);
+  Settle();
+  EXPECT_FALSE(editor_->findChild<TfrmImpedanceFit*>());
+  for (const auto& [pos, expected] : {std::pair{ppFs, 30.0}, {ppQms, 4.0}, {ppQes, 0.4}, {ppRe, 6.0}, {ppVas, Vas}})
+    EXPECT_NEAR_REL(GetParameterValue(Data(), DriverParameter(pos)), expected, 0.02) << pos;
+  for (const int entered : {ppFs, ppQms, ppQes, ppRe, ppLe, ppVas, ppSd}) EXPECT_EQ(Letter(entered), 'E') << entered;
+  for (const int solved : {ppQts, ppMms, ppCms, ppBL}) EXPECT_EQ(Letter(solved), 'C') << solved;
+  EXPECT_NEAR_REL(Data().Qts, 4.0 * 0.4 / 4.4, 0.02);
+  EXPECT_EQ(user_.Text("edFs"), TEditorUser::Shown(qkFrequency, Data().Fs));
+  EXPECT_EQ(user_.Colour("edFs"), kGreen);
+  EXPECT_EQ(user_.Colour("edBL"), kBlue);
+  EXPECT_TRUE(editor_->HasUnsavedEdits());
+}
+
+TEST_F(DeriveFromImpedance, CancelAndAChangedInputLeaveTheEditorAsItWas) {
+  const std::string free_air = WriteSweep(sweeps_, "free.zma", KnownDriver(), 200);
+  Open();
+  user_.Enter("edFs", "50");
+  TfrmImpedanceFit* fit = OpenFit();
+  ASSERT_TRUE(fit);
+  FitFreeAir(fit, free_air);
+  ASSERT_TRUE(In<QPushButton>(fit, "btnUse")->isEnabled());
+  In<QCheckBox>(fit, "chkSemi")->click();  // the fit shown no longer matches the inputs
+  EXPECT_FALSE(In<QPushButton>(fit, "btnUse")->isEnabled());
+  EXPECT_TRUE(In<QLabel>(fit, "lblValues")->text().isEmpty());
+  QTest::mouseClick(In<QPushButton>(fit, "btnFit"), Qt::LeftButton);
+  ASSERT_TRUE(In<QPushButton>(fit, "btnUse")->isEnabled());
+  QTest::mouseClick(In<QPushButton>(fit, "btnCancel"), Qt::LeftButton);
+  Settle();
+  EXPECT_FALSE(editor_->findChild<TfrmImpedanceFit*>());
+  EXPECT_EQ(Data().Fs, 50.0);
+  EXPECT_EQ(Letter(ppRe), 'N');
+}
+
+TEST_F(DeriveFromImpedance, SweepsNoDriverCanBeTakenFromAreToldAndTakeNothing) {
+  TSweepFit resistor = KnownDriver();
+  resistor.Qms = 1e-9;  // no resonance left: a flat 6 Ω
+  const std::string garbage = sweeps_.File("garbage.zma");
+  test::WriteFile(garbage, std::string("\x00\x01\xff binary", 10));
+  const struct {
+    std::string Path;
+    std::string Message;
+  } kCases[] = {
+      {WriteSweep(sweeps_, "resistor.zma", resistor, 200), "no resonance peak between 5 Hz and 1 kHz"},
+      {WriteSweep(sweeps_, "coarse.zma", KnownDriver(), 10), "too coarse"},
+      {garbage, garbage + ": no frequency data"},
+      {sweeps_.File("gone.zma"), sweeps_.File("gone.zma")},
+  };
+  Open();
+  TfrmImpedanceFit* fit = OpenFit();
+  ASSERT_TRUE(fit);
+  for (const auto& [path, message] : kCases) {
+    dialogs_.Messages.clear();
+    FitFreeAir(fit, path);
+    ASSERT_EQ(dialogs_.Messages.size(), 1) << path;
+    EXPECT_TRUE(dialogs_.Messages[0].contains(QString::fromStdString(message))) << dialogs_.Messages[0].toStdString();
+    EXPECT_FALSE(fit->Fit()) << path;
+    EXPECT_FALSE(In<QPushButton>(fit, "btnUse")->isEnabled()) << path;
+  }
+  dialogs_.Messages.clear();
+  In<QComboBox>(fit, "cbMethod")->setCurrentIndex(1);
+  In<QLineEdit>(fit, "edAmount")->setText("x");
+  QTest::mouseClick(In<QPushButton>(fit, "btnFit"), Qt::LeftButton);
+  ASSERT_EQ(dialogs_.Messages.size(), 1);
+  EXPECT_TRUE(dialogs_.Messages[0].startsWith("Added mass")) << dialogs_.Messages[0].toStdString();
+  fit->reject();
+  Settle();
+  EXPECT_FALSE(HasParameterValues(Data()));
 }
 
 // ---- The hosts in the main window
