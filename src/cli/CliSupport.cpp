@@ -9,6 +9,7 @@
 #include "persistence/MeasurementFile.h"
 #include "plot/CurveEvaluator.h"
 #include "plot/MeasurementOverlay.h"
+#include "project/VersionInfo.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,6 +123,14 @@ void WriteStandardOutput(std::string_view bytes) {
     if (n < 0 && errno == EPIPE) std::_Exit(0);
     if (n < 0) throw EFileError(std::string("standard output: ") + std::strerror(errno));
     bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+std::string ProgramVersion(const TSettings& settings) {
+  try {
+    return LoadVersionInfo(settings.FAllUsersFolder).Number;
+  } catch (const EFileError&) {
+    return "unknown";
   }
 }
 

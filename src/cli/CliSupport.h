@@ -66,6 +66,9 @@ void WriteOutput(const std::string& path, std::string_view bytes);
 // ends the program quietly.
 void WriteStandardOutput(std::string_view bytes);
 
+// The program's version number from the installed version.ini; "unknown" when it cannot be read.
+std::string ProgramVersion(const TSettings& settings);
+
 // A float with "." and 15 significant digits.
 std::string Number(double value);
 

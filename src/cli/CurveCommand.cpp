@@ -3,16 +3,11 @@
 #include "cli/CliSupport.h"
 #include "common/Errors.h"
 #include "plot/CurveEvaluator.h"
-#include "plot/MeasurementOverlay.h"
+#include "plot/CurveExport.h"
 
-#include <cmath>
-#include <numbers>
-#include <set>
 
 namespace bextor::cli {
 namespace {
-
-const std::set<int> kMagnitudeTypes = {1, 2, 11, 12, 13, 16, 17};
 
 struct TCurveOptions {
   std::string Project;
@@ -45,28 +40,11 @@ std::pair<double, double> FrequencyRange(const TSettings& settings, const TCurve
   return {from, to};
 }
 
-// ",measured_1,measured_2" for two measurements.
-std::string MeasurementColumnNames(std::size_t count) {
-  std::string names;
-  for (std::size_t i = 1; i <= count; ++i) names += ",measured_" + std::to_string(i);
-  return names;
-}
-
-// The measurements' values at f Hz as further CSV fields, empty outside a measured range.
-std::string MeasuredColumns(const std::vector<TMeasurement>& measurements, int type, double f) {
-  std::string fields;
-  for (const auto& measurement : measurements) {
-    const auto value = MeasuredValue(measurement, type, f);
-    fields += "," + (value ? Number(*value) : std::string());
-  }
-  return fields;
-}
-
 void RunCurve(TContext& context, const TCurveOptions& options) {
   const int type = IntegerOption(options.Type, "--type", 1, kPlotTypeCount);
-  if (options.Format == "frd" && !kMagnitudeTypes.count(type))
-    throw EUsageError("--format frd: plot type " + options.Type + " is not a magnitude (1, 2, 11, 12, 13, 16, 17)");
-  if (options.Format == "zma" && type != 6) throw EUsageError("--format zma: only for plot type 6 (impedance)");
+  const TCurveFormat format = CurveFormatOfName(options.Format).value_or(TCurveFormat::Csv);
+  if (const auto problem = CurveFormatProblem(format, type); !problem.empty())
+    throw EUsageError("--format " + options.Format + ": " + problem);
   if (!options.Measurements.empty() && options.Format != "csv")
     throw EUsageError("--measurement: only with --format csv (an FRD or ZMA file holds one curve)");
   const int points = IntegerOption(options.Points, "--points", 2, kMaxPoints);
@@ -85,35 +63,10 @@ void RunCurve(TContext& context, const TCurveOptions& options) {
     throw EBextorError(options.Project + ": plot type " + options.Type + ": " + problem);
   const std::vector<TMeasurement> measurements = ReadMeasurementOptions(options.Measurements, type);
 
-  std::string text;
-  const bool csv = options.Format == "csv";
-  const std::string comment = csv ? "# " : "* ";
-  text += comment + "plot: " + PlotTypeInfo(type).Caption + "\n";
-  text += comment + "unit: " + curve.UnitCaption() + "\n";
-  text += comment + "project: " + project.GetName() + "\n";
-  for (std::size_t i = 0; i < measurements.size(); ++i)
-    text += comment + "measured_" + std::to_string(i + 1) + ": " + measurements[i].Path + "\n";
-  text += csv ? "frequency_hz,value" + MeasurementColumnNames(measurements.size()) + "\n"
-              : comment + (options.Format == "zma" ? "freq ohm phase_deg\n" : "freq dB phase_deg\n");
-  bool any_result = false;  // a design whose simulation gives nothing anywhere is refused
-  for (int k = 0; k < points; ++k) {
-    const double f = k == points - 1 ? to : from * std::pow(to / from, static_cast<double>(k) / (points - 1));
-    const TComplex result = curve.Complex(f);
-    const double value = curve.Value(f);
-    if (!std::isfinite(value))
-      throw EBextorError(options.Project + ": plot type " + options.Type + " has no finite value at " + Number(f) + " Hz");
-    any_result = any_result || Magnitude(result) > 0.0;
-    if (csv) {
-      text += Number(f) + "," + Number(value) + MeasuredColumns(measurements, type, f) + "\n";
-    } else {
-      const double phase = std::arg(result) * 180.0 / std::numbers::pi;
-      text += Number(f) + " " + Number(value) + " " + Number(std::isfinite(phase) ? phase : 0.0) + "\n";
-    }
-  }
-  if (!any_result)
-    throw EBextorError(options.Project + ": the simulation gives no value for plot type " + options.Type +
-                       " at any frequency; check the box's volumes, tunings and losses");
-  WriteOutput(options.Output, text);
+  const TCurveRequest request{format, from, to, points};
+  const auto conditions =
+      ExportConditions(project, type, curve.UnitCaption(), ProgramVersion(context.Settings), Now());
+  WriteOutput(options.Output, CurveFileText(curve, request, conditions, measurements, options.Project));
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
-// bextor-cli plot: the plot window's picture of some projects, as PNG or SVG.
+// bextor-cli plot: the plot window's picture of some projects, as PNG, SVG or PDF.
 
 #include "cli/CliSupport.h"
 #include "common/Errors.h"
 #include "common/NumberFormat.h"
+#include "plot/CurveNotice.h"
 #include "plot/PlotHelper.h"
+#include "plot/PlotPicture.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <iostream>
 
@@ -40,18 +39,18 @@ QSize ParseSize(const std::string& text) {
   throw EUsageError("--size: '" + text + "' is not WIDTHxHEIGHT (50..8000 pixels each)");
 }
 
-// "png" or "svg": the option, else the output file's extension.
-std::string PictureFormat(const TPlotOptions& options) {
-  if (!options.Format.empty()) return options.Format;
-  const QString output = QString::fromStdString(options.Output);
-  if (output.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return "svg";
-  if (output.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) return "png";
-  throw EUsageError("-o: the file must end in .png or .svg, or --format must say which");
+// The option, else the output file's extension.
+TPictureFormat ChosenPictureFormat(const TPlotOptions& options) {
+  if (!options.Format.empty()) return PictureFormatOfName(options.Format).value_or(TPictureFormat::Png);
+  if (const auto format = PictureFormatOfPath(options.Output)) return *format;
+  throw EUsageError("-o: the file must end in .png, .svg or .pdf, or --format must say which");
 }
 
-// The projects that have a curve of the plot type; the others are named on stderr and left
-// out. None at all is an error: an empty picture is no result.
-std::vector<TProject*> DrawableProjects(TContext& context, const TPlotOptions& options, int type) {
+// The projects that have a curve of the plot type; the others are named on stderr, left
+// out and get a notice line in the picture. None at all is an error: an empty picture is no
+// result.
+std::vector<TProject*> DrawableProjects(TContext& context, const TPlotOptions& options, int type,
+                                        std::vector<std::string>& notices) {
   std::vector<TProject*> projects;
   TCurveEvaluator curve;
   curve.SetPlotType(type, context.Settings, ChosenCurveUnits(context.Settings, type));
@@ -66,54 +65,40 @@ std::vector<TProject*> DrawableProjects(TContext& context, const TPlotOptions& o
       projects.push_back(&project);
     } else {
       std::cerr << "warning: " << path << ": " << problem << "; not drawn\n";
+      notices.push_back(CurveNotice(context.Settings, type, project));
     }
   }
   if (projects.empty()) throw EBextorError("plot type " + options.Type + ": none of the projects can be drawn");
   return projects;
 }
 
-QByteArray DrawPicture(TContext& context, int type, const std::string& format, QSize size,
-                       const std::vector<TProject*>& projects) {
+QByteArray PlotPicture(TContext& context, int type, TPictureFormat format, QSize size,
+                       const std::vector<TProject*>& projects, std::vector<std::string> notices) {
   // The last project named is the active one, when it is drawn at all.
   TProject* last_named = context.Manager.Projects(context.Manager.Count() - 1);
   const TProject* active = !projects.empty() && projects.back() == last_named ? last_named : nullptr;
   TPlotHelper plot(context.Settings);
   plot.SetPlotType(type);
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  if (format == "svg") {
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(QString::fromUtf8(PlotTypeInfo(type).Caption));
-    QPainter painter;
-    if (!painter.begin(&generator)) throw EBextorError("the SVG picture could not be drawn");
-    plot.Render(painter, size, projects, active, true);
-  } else {
-    QImage image(size, QImage::Format_RGB32);
-    if (image.isNull()) throw EBextorError("not enough memory for a picture of " + std::to_string(size.width()) + "x" + std::to_string(size.height()) + " pixels");
-    QPainter painter;
-    if (!painter.begin(&image)) throw EBextorError("the picture could not be drawn");
-    plot.Render(painter, size, projects, active, true);
-    painter.end();
-    if (!image.save(&buffer, "PNG")) throw EBextorError("the PNG picture could not be encoded");
-  }
-  return buffer.data();
+  plot.SetNotices(std::move(notices));
+  const TProject& described = active ? *active : *projects.back();
+  const TPictureText text{std::string("Bextor – ") + PlotTypeInfo(type).Caption,
+                          ExportConditions(described, type, plot.UnitCaption(), ProgramVersion(context.Settings), Now())};
+  return DrawPicture(format, size, text, [&](QPainter& painter) { plot.Render(painter, size, projects, active, true); });
 }
 
 void RunPlot(TContext& context, const TPlotOptions& options) {
   const int type = IntegerOption(options.Type, "--type", 1, kPlotTypeCount);
   const QSize size = ParseSize(options.Size);
-  const std::string format = PictureFormat(options);
+  const TPictureFormat format = ChosenPictureFormat(options);
   std::vector<std::string> inputs = options.Projects;
   inputs.insert(inputs.end(), options.Measurements.begin(), options.Measurements.end());
   CheckOutput(options.Output, inputs);
-  const auto projects = DrawableProjects(context, options, type);
+  std::vector<std::string> notices;
+  const auto projects = DrawableProjects(context, options, type, notices);
   // Measurement files of the command line belong to the last project drawn.
   for (auto& measurement : ReadMeasurementOptions(options.Measurements, type))
     projects.back()->Measurements.push_back(std::move(measurement));
-  const QByteArray picture = DrawPicture(context, type, format, size, projects);
+  const QByteArray picture = PlotPicture(context, type, format, size, projects, std::move(notices));
   WriteOutput(options.Output, std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));
 }
 
@@ -121,13 +106,13 @@ void RunPlot(TContext& context, const TPlotOptions& options) {
 
 void AddPlotCommand(CLI::App& app, TContext& context) {
   auto options = std::make_shared<TPlotOptions>();
-  auto* command = app.add_subcommand("plot", "Draw the plot of one or more projects into a PNG or SVG file");
+  auto* command = app.add_subcommand("plot", "Draw the plot of one or more projects into a PNG, SVG or PDF file");
   command->add_option("projects", options->Projects, "Project files (.bpr); the last one is active")->required();
   command->add_option("--type", options->Type, "Plot type 1..21")->required();
   command->add_option("--size", options->Size, "Picture size WIDTHxHEIGHT (default 1000x600)");
-  command->add_option("--format", options->Format, "png or svg (default: from the output file's extension)")
-      ->check(CLI::IsMember({"png", "svg"}));
-  command->add_option("-o", options->Output, "Output file (.png or .svg; - for standard output)")->required();
+  command->add_option("--format", options->Format, "png, svg or pdf (default: from the output file's extension)")
+      ->check(CLI::IsMember({"png", "svg", "pdf"}));
+  command->add_option("-o", options->Output, "Output file (.png, .svg or .pdf; - for standard output)")->required();
   command->add_option("--measurement", options->Measurements,
                       "Measured curve (.frd response, .zma impedance, .txt: impedance when its header names ohm or "
                       "impedance), repeatable; drawn dashed with the last project (measurements stored in the "

@@ -68,7 +68,11 @@ check "new without a usable alignment says why" grep -q "q162.bdr: No closed-box
 check "... and starts the box from fixed values" grep -q $'^Vr=0.05\r$' "$home/q162.bpr"
 
 csv=$("$cli" curve "$home/sub.bpr" --type 2 --points 5 --from 20 --to 200)
-check "csv has its header lines" test "$(head -4 <<<"$csv" | tr -d '\r')" = "$(printf '# plot: SPL\n# unit: dB\n# project: sub\nfrequency_hz,value')"
+check "csv names its conditions in comment lines" \
+  test "$(grep '^# \(program\|project\|box type\|plot\|unit\|input power\|distance\|air humidity\):' <<<"$csv" | tr -d '\r')" \
+  = "$(printf '# program: Bextor %s\n# project: sub\n# box type: vented\n# plot: SPL\n# unit: dB\n# input power: 1 W\n# distance: 1 m\n# air humidity: 30 %%' "$expected")"
+check "... then the column line" test "$(grep -v '^#' <<<"$csv" | head -1)" = "frequency_hz,value"
+check "... and the date" grep -Eq '^# date: [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' <<<"$csv"
 check "csv has one row per point" test "$(grep -c '^[0-9]' <<<"$csv")" -eq 5
 check "csv starts and ends at the range" grep -q '^200,' <<<"$csv"
 frd=$("$cli" curve "$home/sub.bpr" --type 1 --format frd --points 3)
