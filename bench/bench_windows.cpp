@@ -1,6 +1,6 @@
 // The program's own windows: start-up to the painted main window (sample database and
 // 10,000 drivers), the plot's work per mouse step while dragging with 10 projects open, one
-// drag step on the box picture with the plot following, and showing a project.
+// drag step on the box picture with the plot following, showing a project, and undo and redo.
 // Runs offscreen unless a display is named (QT_QPA_PLATFORM=xcb under Xvfb).
 
 #include "project/Project.h"
@@ -13,6 +13,8 @@
 #include "gui/frame_plot.h"
 #include "gui/frame_project.h"
 #include "gui/ChangeNotifier.h"
+#include "gui/UndoHistory.h"
+#include "project/DesignSnapshot.h"
 #include "filters/filter.h"
 #include "settings/Settings.h"
 #include "support/DriverFixtures.h"
@@ -22,6 +24,9 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
@@ -177,6 +182,56 @@ void BM_ShowProjectWithTenFilters(benchmark::State& state) {
   for (auto _ : state) fixture.editor.ShowProject(&project);
 }
 BENCHMARK(BM_ShowProjectWithTenFilters)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Undo or redo of one drag step on the box picture of a vented project, in turn: the design
+// restored, the frame showing it again, all ten curves recomputed and drawn.
+void BM_UndoRedoStep(benchmark::State& state) {
+  TEditFixture fixture;
+  TUndoHistory history(fixture.manager, fixture.notifier, nullptr);
+  fixture.editor.SetNotifier(fixture.notifier, fixture.manager);
+  fixture.editor.SetUndoHistory(&history);
+  fixture.manager.SetActiveProjectIndex(btVented);
+  emit fixture.notifier.projectListChanged();
+  fixture.SendToPicture(QEvent::MouseButtonPress, 150, Qt::LeftButton);
+  fixture.SendToPicture(QEvent::MouseMove, 140, Qt::LeftButton);
+  fixture.SendToPicture(QEvent::MouseButtonRelease, 140, Qt::NoButton);
+  QUndoStack& stack = *history.Stack(fixture.manager.Projects(btVented));
+  for (auto _ : state) {
+    if (stack.canUndo())
+      stack.undo();
+    else
+      stack.redo();
+  }
+  state.counters["steps"] = stack.count();
+}
+BENCHMARK(BM_UndoRedoStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 10,000 recorded steps on one project (a value typed in a field, each), without the windows:
+// the heap the history takes per step it keeps.
+void BM_TenThousandSteps(benchmark::State& state) {
+  for (auto _ : state) {
+    QTemporaryDir dir;
+    TSettings settings(dir.path().toStdString() + "/documents/", dir.path().toStdString() + "/shared/");
+    TProjectManager manager(settings);
+    TChangeNotifier notifier;
+    manager.AddProject()->Assign(*test::Design(btBandpass6));
+    for (int i = 0; i < 4; ++i) manager.Projects(0)->Filters.push_back(CreateFilter(i));
+    TUndoHistory history(manager, notifier, nullptr);
+    TProject& project = *manager.Projects(0);
+    const std::size_t heap_before = mallinfo2().uordblks;
+    for (int i = 0; i < 10000; ++i) {
+      const TDesignSnapshot before(project);
+      project.Box.Vr = 0.05 + 1e-6 * i;
+      history.Record(project, before, {QStringLiteral("rear volume"), QStringLiteral("50.00 l"), QStringLiteral("52.50 l")});
+    }
+    const std::size_t heap_after = mallinfo2().uordblks;
+    const int kept = history.Stack(&project)->count();
+    state.counters["steps kept"] = kept;
+    state.counters["bytes per step"] = static_cast<double>(heap_after - heap_before) / kept;
+    state.counters["snapshot bytes"] = static_cast<double>(TDesignSnapshot(project).ByteSize());
+  }
+}
+BENCHMARK(BM_TenThousandSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

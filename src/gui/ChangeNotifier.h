@@ -20,6 +20,11 @@
 //   the plot sets up its plot type again and repaints, the editing frame shows its values
 //   and unit labels again.
 // - derivedValuesChanged: the plot window; the editing frame shows the values.
+// - designChanged: a window that changed a design outside the editing frame (the driver
+//   editor's Save into the project); the undo history records it as one step.
+// - designRestored: the undo history (an undo or redo wrote another state of a design into
+//   the project, projectEdited follows); the editing frame closes its pop-up and filter
+//   editors and shows the values again.
 //
 // Derived values (a sealed box's Qtc, a system resonance, a passive radiator's tuning with
 // its added mass) are reported by the simulation while it prepares a sweep, and the plot
@@ -30,7 +35,10 @@
 // value changed, so the project frame shows what the model holds. The modified flag is never
 // set by them.
 
+#include "project/DesignSnapshot.h"
+
 #include <QObject>
+#include <QString>
 
 namespace bextor {
 
@@ -58,6 +66,10 @@ signals:
   void settingsChanged();
   // Values the simulation derived were stored in the project.
   void derivedValuesChanged(bextor::TProject* project);
+  // The project's design changed from `before` in one step, named `step` ("edit driver").
+  void designChanged(bextor::TProject* project, const bextor::TDesignSnapshot& before, const QString& step);
+  // An undo or redo replaced the project's design (its filter objects may be new ones).
+  void designRestored(bextor::TProject* project);
 };
 
 }  // namespace bextor

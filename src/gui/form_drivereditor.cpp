@@ -361,7 +361,9 @@ void TfrmDriverEditor::SaveClicked() {
     return;
   }
   TProject* project = FTarget;
+  const TDesignSnapshot before(*project);
   ReplaceProjectDriver(*project, *FEditDriver);
+  emit FNotifier.designChanged(project, before, tr("edit driver"));
   emit FNotifier.projectEdited(project);
   Finish();
 }

@@ -5,6 +5,7 @@
 #include "project/Project.h"
 #include "gui/ChangeNotifier.h"
 #include "gui/HelpPages.h"
+#include "gui/UndoHistory.h"
 #include "gui/UserDialogs.h"
 #include "gui/WindowState.h"
 #include "project/VersionInfo.h"
@@ -179,6 +180,8 @@ void TfrmMain::CreateFrames() {
   FUi->Splitter1->setSizes({190, 900});
 
   ListenToChanges();
+  FUndoHistory = new TUndoHistory(projects, *FNotifier, this);
+  FProjectFrame->SetUndoHistory(FUndoHistory);
   FProjectManagerFrame->SetCommands(FUi->actCloseProject, FUi->actSaveProject, FUi->actSaveAs, FUi->actSaveAll);
   FPlotFrame->OnReadout = [this](const QString& frequency, const QString& value) {
     FUi->lblPlotFrequency->setText(frequency);
@@ -245,6 +248,8 @@ void TfrmMain::BuildToolBar() {
   bar->addAction(FUi->actSaveProject);
   bar->addAction(FUi->actSaveAs);
   bar->addAction(FUi->actSaveAll);
+  bar->addSeparator();
+  bar->addActions({FUndoHistory->UndoAction(), FUndoHistory->RedoAction(), FUndoHistory->HistoryAction()});
   bar->addSeparator();
   bar->addAction(FUi->actDatabaseMaintenance);
   bar->addAction(FUi->actOptions);
@@ -327,6 +332,7 @@ void TfrmMain::ConnectCommands() {
   on(FUi->actSaveAll, [this] { SaveAll(); });
   on(FUi->actCloseProject, [this] { CloseProject(); });
   on(FUi->actAbout, [this] { ShowAbout(); });
+  on(FUndoHistory->HistoryAction(), [this] { FUndoHistory->ShowHistory(this); });
   on(FUi->actNewProject, [this] { NewProjectWizard().ShowWizard(); });
   on(FUi->actDatabaseMaintenance, [this] { ShowDriverEditor(nullptr, nullptr); });
   auto* options = new TfrmOptions(FGlobals.Settings, FDialogs, *FNotifier, this);  // kept for the whole run

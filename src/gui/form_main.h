@@ -36,6 +36,7 @@ class TProject;
 class TProjectManager;
 class TSettings;
 class TSignalGenerator;
+class TUndoHistory;
 class TUserDialogs;
 struct TVersionInfo;
 
@@ -80,6 +81,7 @@ public:
   TframeProjectManager* ProjectManagerFrame() const { return FProjectManagerFrame; }
   TframeProject* ProjectFrame() const { return FProjectFrame; }
   TChangeNotifier* Notifier() const { return FNotifier; }
+  TUndoHistory* UndoHistory() const { return FUndoHistory; }
   QFileDialog* OpenDialog() const { return FOpenDialog; }
   QFileDialog* SaveDialog() const { return FSaveDialog; }
 
@@ -130,6 +132,7 @@ private:
   QToolButton* FPlotTypeButton = nullptr;
   QMenu* FHelpMenu = nullptr;
   TChangeNotifier* FNotifier = nullptr;
+  TUndoHistory* FUndoHistory = nullptr;
   TframePlotWindow* FPlotFrame = nullptr;
   TframeProjectManager* FProjectManagerFrame = nullptr;
   TframeProject* FProjectFrame = nullptr;

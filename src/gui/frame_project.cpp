@@ -90,6 +90,26 @@ constexpr TLossItem kFrontLosses[] = {
 };
 constexpr double kLossMinimum = 0.1;
 
+// Merge ids of the steps made in controls outside the field table (whose ids are their rows).
+constexpr int kDriverCountStep = 1000;
+constexpr int kDescriptionStep = 1001;
+constexpr int kValueEditorStep = 1002;
+constexpr int kFilterEditorStep = 1003;
+
+int FieldStep(const TProjectField& field) { return static_cast<int>(&field - ProjectFields().data()); }
+
+// A control's caption as a step's name: "Rear volume" becomes "rear volume", "Qms" stays.
+QString StepName(const QString& caption) {
+  QString name = caption;
+  if (name.contains(QLatin1Char(' ')) && name.size() > 1 && name[1].isLower()) name[0] = name[0].toLower();
+  return name;
+}
+QString StepName(const QWidget& control) { return StepName(ControlCaption(control)); }
+
+QString FilterName(const TFilterBase& filter) {
+  return ToQString(FilterTypeNames.at(static_cast<std::size_t>(filter.FFilterType)));
+}
+
 }  // namespace
 
 // The controls of one vent and where its record sits in the box.
@@ -152,6 +172,7 @@ void TframeProject::SetNotifier(TChangeNotifier& notifier, const TProjectManager
   connect(&notifier, &TChangeNotifier::activeProjectChanged, this, show_active);
   connect(&notifier, &TChangeNotifier::projectListChanged, this, show_active);
   connect(&notifier, &TChangeNotifier::derivedValuesChanged, this, &TframeProject::ShowDerivedValues);
+  connect(&notifier, &TChangeNotifier::designRestored, this, &TframeProject::DesignRestored);
   // The unit choices may have changed (the options dialog): values and units shown again.
   connect(&notifier, &TChangeNotifier::settingsChanged, this, [this] {
     if (!FProject) return;
@@ -180,6 +201,7 @@ void TframeProject::ShowProject(TProject* project) {
   FProject = project;
   FUnitHelper.Clear();  // no control refers to a project that may be freed next
   FEditStart.reset();
+  FEditSession = {};
   if (!project) {
     FUi->pnlSelector->hide();
     ShowPage(TFramePage::NoProject);
@@ -415,6 +437,7 @@ void TframeProject::ConnectControls() {
   connect(FUi->sDrivers->lineEdit(), &QLineEdit::textEdited, this, &TframeProject::CountEdited);
   connect(FUi->sDrivers->lineEdit(), &QLineEdit::editingFinished, this, [this] {
     if (FProject) FUi->sDrivers->setEditText(QString::number(FProject->Box.Nd));  // "0" became 1
+    if (FEditSession.Id == kDriverCountStep) FEditSession = {};
   });
   connect(FUi->rbStandard, &QRadioButton::clicked, this, [this] { PlacementClicked(false); });
   connect(FUi->rbIsoBarik, &QRadioButton::clicked, this, [this] { PlacementClicked(true); });
@@ -466,19 +489,23 @@ void TframeProject::ConnectField(const TProjectField& field, QWidget* control) {
 void TframeProject::ConnectVent(TVentControls& vent) {
   connect(vent.Shape, &TVentShape::clicked, this, [this, &vent] {
     if (!FProject) return;
+    const TDesignSnapshot before = Snapshot();
     ToggleVentShape(FProject->Box.*vent.Vent);
     ShowVentShape(vent);
     UpdateVents();
     RepaintPlots();
     SetModified();
+    Record(before, {StepName(*vent.Shape), {}, {}});
   });
   connect(vent.EndCorrection, &QComboBox::activated, this, [this, &vent](int index) {
     const QVariant k = vent.EndCorrection->itemData(index);
     if (!FProject || !k.isValid() || (FProject->Box.*vent.Vent).k == k.toDouble()) return;
+    const TDesignSnapshot before = Snapshot();
     (FProject->Box.*vent.Vent).k = k.toDouble();
     UpdateVents();
     RepaintPlots();
     SetModified();
+    Record(before, {StepName(*vent.EndCorrection), {}, vent.EndCorrection->itemText(index)});
   });
 }
 
@@ -513,8 +540,11 @@ void TframeProject::FieldEdited(const TProjectField& field, QWidget* control, TF
   if (auto* const* whole = std::get_if<std::int32_t*>(&variable)) {
     const std::int32_t count = CountOrOne(text.toStdString());
     if (**whole != count) {
+      const TDesignSnapshot before = Snapshot();
+      const QString from = QString::number(**whole);
       **whole = count;
       AfterValueChange();
+      Record(before, {StepName(*control), from, QString::number(count)}, EditMerge(FieldStep(field)));
     }
   } else if (auto* const* number = std::get_if<double*>(&variable)) {
     const TFieldText read =
@@ -525,12 +555,17 @@ void TframeProject::FieldEdited(const TProjectField& field, QWidget* control, TF
     }
     if (**number != read.Value) {
       if (!FEditStart || FEditStart->Variable != *number) FEditStart = {*number, **number, FProject->Signal};
+      const TDesignSnapshot before = Snapshot();
+      const QString from = FieldValueText(field, control, **number);
       SetFieldValue(field, *number, read.Value);
       AfterValueChange();
+      Record(before, {StepName(*control), from, FieldValueText(field, control, **number)},
+             EditMerge(FieldStep(field)));
     }
   }
   if (committed) {
     FEditStart.reset();
+    FEditSession = {};
     WriteValues(true);  // the field shows what the model took, in its unit's digits
   }
 }
@@ -551,12 +586,18 @@ void TframeProject::SetFieldValue(const TProjectField& field, double* variable, 
 void TframeProject::RefuseFieldText(const TFieldText& read, const TProjectField& field, QWidget* control,
                                     TFieldEvent how) {
   if (FEditStart && FEditStart->Variable == std::get<double*>(field.Member(Model()))) {
+    const TDesignSnapshot before = Snapshot();
+    const QString from = FieldValueText(field, control, *FEditStart->Variable);
     *FEditStart->Variable = FEditStart->Value;
     FProject->Signal = FEditStart->Signal;
     if (FEditStart->Variable == &FProject->Box.alfaVC) FProject->Driver.Data.alfaVC = FProject->Box.alfaVC;
     FEditStart.reset();
     AfterValueChange();
+    // Back where the typing began: the step going on ends with no change, and goes.
+    Record(before, {StepName(*control), from, FieldValueText(field, control, *std::get<double*>(field.Member(Model())))},
+           EditMerge(FieldStep(field)));
   }
+  FEditSession = {};
   WriteValues(true);
   const std::string message = FieldTextMessage(read, ControlCaption(*control).toStdString(), field.Range);
   if (message.empty()) return;
@@ -636,6 +677,7 @@ void TframeProject::BeginDrag(const QMouseEvent& event) {
   FLastX = event.position().toPoint().x();
   FLastY = event.position().toPoint().y();
   FDragChanged = false;
+  FDragStart = Snapshot();
   const auto drag_button = button == Qt::LeftButton ? TDragButton::Left : TDragButton::Right;
   for (std::string_view name : DragTargetEdits(FDragTargets, drag_button, FProject->Box.BType))
     if (auto* edit = findChild<QLineEdit*>(ToQString(name))) {
@@ -665,11 +707,13 @@ void TframeProject::EndDrag() {
   FUi->BoxPic->setToolTip(tr("Drag mouse to change box parameters"));
   for (QLineEdit* edit : FDragEdits) SetTextColour(*edit, QPalette::Text, std::nullopt);
   FDragEdits.clear();
+  const std::optional<TDesignSnapshot> before = std::exchange(FDragStart, std::nullopt);
   if (!FDragChanged || !FProject) return;
   FDragChanged = false;
   UpdateVents();
   RepaintPlots();
   SetModified();  // once per drag, so that Close asks before the dragged design is lost
+  if (before) Record(*before, {tr("drag on the box picture"), {}, {}});
 }
 
 void TframeProject::DragCaptionClicked(TDragCaption caption) {
@@ -699,9 +743,14 @@ void TframeProject::ShowLossMenu(QMenu& menu, QWidget& button) {
 
 void TframeProject::OpenValueEditor(double& value, const QString& caption) {
   CloseValueEditor();
-  FValueEditor = new TfrmValueEditor(value, kLossMinimum, [this] {
+  // Every change while the editor is open is one step.
+  FEditSession = {};
+  const TMergeKey merge = EditMerge(kValueEditorStep);
+  const QString from = QString::fromStdString(Val2Str(0, 0, value));
+  FValueEditor = new TfrmValueEditor(value, kLossMinimum, [this, &value, before = Snapshot(), caption, from, merge] {
     RepaintPlots();
     SetModified();
+    Record(before, {caption, from, QString::fromStdString(Val2Str(0, 0, value))}, merge);
   }, caption, FDialogs, this);
   FValueEditor->OpenAt(QCursor::pos());
 }
@@ -717,31 +766,39 @@ void TframeProject::CloseValueEditor() {
 
 void TframeProject::CountEdited(const QString& text) {
   if (FUpdating || !FProject) return;
+  const TDesignSnapshot before = Snapshot();
+  const QString from = QString::number(FProject->Box.Nd);
   FProject->Box.Nd = CountOrOne(text.toStdString());
   RepaintPlots();
   SetModified();
+  Record(before, {StepName(*FUi->sDrivers), from, QString::number(FProject->Box.Nd)}, EditMerge(kDriverCountStep));
 }
 
 void TframeProject::PlacementClicked(bool isobaric) {
   if (FUpdating || !FProject) return;
+  const TDesignSnapshot before = Snapshot();
   FProject->Box.Isobarik = isobaric;
   ShowPlacement();
   RepaintPlots();
   SetModified();
+  Record(before, {tr("placement"), {}, isobaric ? FUi->rbIsoBarik->text() : FUi->rbStandard->text()});
 }
 
 void TframeProject::ConnectionChosen(int index) {
   if (FUpdating || !FProject) return;
+  const TDesignSnapshot before = Snapshot();
   FProject->Driver.SetVCConnection(index + 1);
   // The connection stays as it was for a driver without Re or BL.
   FUi->cbVCConnection->setCurrentIndex(FProject->Driver.Data.VCCon == 2 ? 1 : 0);
   WriteValues(true);
   RepaintPlots();
   SetModified();
+  Record(before, {StepName(*FUi->cbVCConnection), {}, FUi->cbVCConnection->currentText()});
 }
 
 void TframeProject::OptionClicked() {
   if (FUpdating || !FProject) return;
+  const TDesignSnapshot before = Snapshot();
   TSimulatorOptions& options = FProject->Options;
   options.VCInd = FUi->chkSimVCInd->isChecked();
   options.FlatResponse = FUi->chkMakeFlat->isChecked();
@@ -750,23 +807,29 @@ void TframeProject::OptionClicked() {
   options.SPLisXmaxLimited = FUi->chkSPLisXmaxLimited->isChecked();
   RepaintPlots();
   SetModified();
+  const auto* option = qobject_cast<const QCheckBox*>(sender());
+  Record(before, {option ? StepName(option->text().remove(QLatin1Char('&'))) : tr("options"), {}, {}});
 }
 
 void TframeProject::ChooseColour() {
   if (!FProject) return;
   if (const auto colour = FDialogs.ChooseColor(this, ColourFromBgr(FProject->Color))) {
+    const TDesignSnapshot before = Snapshot();
     FProject->Color = BgrFromColour(*colour);
     FUi->colorPanel->SetColour(*colour);
     SetModified();
+    Record(before, {tr("colour"), {}, {}});
   }
   RepaintPlots();
 }
 
 void TframeProject::DescriptionEdited() {
   if (FUpdating || !FProject) return;
+  const TDesignSnapshot before = Snapshot();
   QString text = FUi->memoDescription->toPlainText();
   FProject->ProjectInfo.Description = text.replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdString();
   SetModified();
+  Record(before, {tr("description"), {}, {}}, EditMerge(kDescriptionStep));
 }
 
 // ---- Filters
@@ -788,28 +851,40 @@ void TframeProject::FillFilterList() {
 
 void TframeProject::FilterChecked(int row, bool checked) {
   if (FUpdating || !FProject || row < 0 || row >= static_cast<int>(FProject->Filters.size())) return;
-  FProject->Filters[static_cast<std::size_t>(row)]->FEnabled = checked;
+  const TDesignSnapshot before = Snapshot();
+  TFilterBase& filter = *FProject->Filters[static_cast<std::size_t>(row)];
+  filter.FEnabled = checked;
   RepaintPlots();
   SetModified();
+  Record(before, {(checked ? tr("enable filter ") : tr("disable filter ")) + FilterName(filter), {}, {}});
 }
 
 void TframeProject::DeleteFilter() {
   CloseFilterEditor();
   const int row = FUi->lstEQS->currentRow();
   if (!FProject || row < 0 || row >= static_cast<int>(FProject->Filters.size())) return;
+  const TDesignSnapshot before = Snapshot();
+  const QString name = tr("delete filter ") + FilterName(*FProject->Filters[static_cast<std::size_t>(row)]);
   FProject->Filters.erase(FProject->Filters.begin() + row);
   FillFilterList();
   RepaintPlots();
   SetModified();
+  Record(before, {name, {}, {}});
 }
 
 void TframeProject::OpenFilterEditor(TFilterBase* filter) {
   CloseFilterEditor();
   if (!FProject) return;
   // Window-modal: while it is open nothing else can delete the filter or close the project.
-  FFilterEditor = new TfrmFilterEditor(*FProject, filter, [this] {
+  // Its live changes to a filter are one step; an added filter is one.
+  FEditSession = {};
+  const TMergeKey merge = filter ? EditMerge(kFilterEditorStep) : TMergeKey{};
+  const QString name = filter ? tr("modify filter ") + FilterName(*filter) : QString();
+  FFilterEditor = new TfrmFilterEditor(*FProject, filter, [this, before = Snapshot(), merge, name] {
     FillFilterList();
     RepaintPlots();
+    if (FProject->Filters.empty()) return;
+    Record(before, {name.isEmpty() ? tr("add filter ") + FilterName(*FProject->Filters.back()) : name, {}, {}}, merge);
   }, window());
   FDialogs.OpenModal(*FFilterEditor, {});
 }
@@ -835,6 +910,39 @@ void TframeProject::RepaintPlots() {
 
 void TframeProject::SetModified() {
   if (FProject && !FUpdating) FProject->SetModified(true);
+}
+
+void TframeProject::Record(const TDesignSnapshot& before, const TStepName& name, TMergeKey merge) {
+  if (FHistory && FProject) FHistory->Record(*FProject, before, name, merge);
+}
+
+TMergeKey TframeProject::EditMerge(int id) {
+  if (FEditSession.Id != id) FEditSession = {id, FHistory ? FHistory->NewSession() : 0};
+  return FEditSession;
+}
+
+QString TframeProject::FieldValueText(const TProjectField& field, const QWidget* control, double value) const {
+  QString text = QString::fromStdString(Val2Str(field.Kind, FUnitHelper.GetUnitIndex(control), value));
+  if (const auto* unit = findChild<QLabel*>(ToQString(field.UnitLabel)); unit && !field.UnitLabel.empty())
+    text += QLatin1Char(' ') + unit->text();
+  return text;
+}
+
+void TframeProject::DesignRestored(const TProject* project) {
+  if (!FProject || project != FProject) return;
+  // The pop-up and filter editors refer to values and filters that may be replaced.
+  CloseValueEditor();
+  CloseFilterEditor();
+  EndDrag();
+  FEditStart.reset();
+  FEditSession = {};
+  QScopedValueRollback updating(FUpdating, true);
+  const TDragTargets targets = FDragTargets;  // the user's choice, no part of the design
+  UpdateControls();
+  FDragTargets = targets;
+  ColourDragCaptions();
+  FillFilterList();
+  WriteValues(true);
 }
 
 void TframeProject::Guard(const std::function<void()>& handler) { RunGuarded(FDialogs, this, handler); }

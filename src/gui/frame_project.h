@@ -6,7 +6,9 @@
 // editors. Without a project it shows the "No projects open" page.
 
 #include "enclosure/BoxEditing.h"
+#include "gui/UndoHistory.h"
 #include "gui/UnitHelper.h"
+#include "project/DesignSnapshot.h"
 #include "project/ProjectFields.h"
 #include "project/ProjectRecords.h"
 #include "settings/FieldInput.h"
@@ -53,9 +55,12 @@ public:
   ~TframeProject() override;
 
   // Listens: shows the manager's active project whenever it or the list of projects changes,
-  // nothing while the shown project closes, its new name when it was saved, and the values
-  // the simulation derived. Announces every edit as projectEdited, which repaints the plots.
+  // nothing while the shown project closes, its new name when it was saved, the values
+  // the simulation derived, and a design an undo or redo restored. Announces every edit as
+  // projectEdited, which repaints the plots.
   void SetNotifier(TChangeNotifier& notifier, const TProjectManager& projects);
+  // Records every change of a design as one step of `history` (not owned; none records nothing).
+  void SetUndoHistory(TUndoHistory* history) { FHistory = history; }
   // Shows the project (not owned), or the "No projects open" page for none. The project's
   // model and modified flag stay as they are.
   void ShowProject(TProject* project);
@@ -145,6 +150,16 @@ private:
 
   void RepaintPlots();
   void SetModified();
+  // The design of the project shown, before a change.
+  TDesignSnapshot Snapshot() const { return TDesignSnapshot(*FProject); }
+  // Records the change made since `before` as one undo step.
+  void Record(const TDesignSnapshot& before, const TStepName& name, TMergeKey merge = {});
+  // The merge key of the edit going on in the control `id`: one sitting lasts until the edit
+  // is committed (Enter, leaving the field) or the design is restored.
+  TMergeKey EditMerge(int id);
+  // After an undo or redo: no editor or typing refers to what was there before.
+  void DesignRestored(const TProject* project);
+  QString FieldValueText(const TProjectField& field, const QWidget* control, double value) const;
   // Runs a handler under the general error handler.
   void Guard(const std::function<void()>& handler);
 
@@ -171,6 +186,9 @@ private:
     TSignalSource Signal;
   };
   std::optional<TEditStart> FEditStart;
+  TUndoHistory* FHistory = nullptr;
+  TMergeKey FEditSession;                     // the typing, sliding or editor sitting going on
+  std::optional<TDesignSnapshot> FDragStart;  // the design when the drag began
   std::vector<std::unique_ptr<TVentControls>> FVents;  // rear, front, intra
   QMenu* FRMenu = nullptr;
   QMenu* FFMenu = nullptr;
