@@ -6,6 +6,7 @@
 #include "gui/ChangeNotifier.h"
 #include "gui/HelpPages.h"
 #include "gui/UndoHistory.h"
+#include "gui/PlotExport.h"
 #include "gui/UserDialogs.h"
 #include "gui/WindowState.h"
 #include "project/VersionInfo.h"
@@ -143,6 +144,8 @@ bool TfrmMain::RunStartup(const QStringList& startup_files) {
   CreateFrames();
   BuildToolBar();
   ConnectCommands();
+  AddPlotExportCommands(*this, *new TPlotExport(settings, FGlobals.ProjectManager, FDialogs, *FPlotFrame,
+                                                FGlobals.VersionInfo.Number, this));
   FHelpBase = QUrl::fromLocalFile(Q(settings.FAllUsersFolder + "help/")).toString();
   for (const QString& file : startup_files) FStartupFiles << QFileInfo(file).absoluteFilePath();
   FSignalGenerator = std::make_unique<TSignalGenerator>();

@@ -431,7 +431,8 @@ TEST_F(MainWindow, ANewProjectFromTheWizardIsShownSelectedAndSavedUnderItsName) 
   ASSERT_TRUE(cli.waitForFinished(60000));
   ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
   QStringList curve = QString::fromUtf8(cli.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  curve.erase(curve.begin(), curve.begin() + 4);  // plot, unit, project, column names
+  curve.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('#')); });  // the conditions
+  curve.removeFirst();  // the column names
   ASSERT_EQ(curve.size(), static_cast<qsizetype>(previewed.size()));
   for (int k = 0; k < curve.size(); ++k)
     EXPECT_NEAR(curve[k].section(',', 1).toDouble(), previewed[static_cast<std::size_t>(k)], 1e-9) << curve[k].toStdString();
