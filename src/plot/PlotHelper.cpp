@@ -1,6 +1,7 @@
 #include "PlotHelper.h"
 
 #include "plot/CurveUnits.h"
+#include "plot/LabelLayout.h"
 #include "plot/MeasurementOverlay.h"
 #include "project/Project.h"
 #include "settings/Settings.h"
@@ -17,6 +18,23 @@ namespace bextor {
 namespace {
 
 constexpr int kFontPixels = 11;
+// Every how many columns a curve point is kept for placing boxes in the plot area.
+constexpr std::size_t kPointStride = 4;
+
+// The left margin: room for the widest value label (at least "-180"), at most a third of
+// the picture.
+int ValueMargin(const QFontMetrics& metrics, const std::vector<double>& values, int width) {
+  int widest = metrics.horizontalAdvance(QStringLiteral("-180"));
+  for (double value : values)
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(ValueLabelText(value))));
+  return std::min(widest + 5, width / 3);
+}
+
+// Powers of ten are labelled first; 2 and 5 times them where there is room.
+int FrequencyLabelPriority(double frequency) {
+  const double mantissa = frequency / std::pow(10.0, std::floor(std::log10(frequency)));
+  return mantissa < 1.5 ? 0 : 1;
+}
 
 QColor ColorOf(std::int32_t color) { return QColor::fromRgb(QtRgbOf(color)); }
 
@@ -36,6 +54,19 @@ void TPlotHelper::SetPlotType(int plot_type) {
   FXMin = FSettings.Plot.Limits.FreqStart();
   FXMax = FSettings.Plot.Limits.FreqEnd;
   FCurve.SetPlotType(plot_type, FSettings, ChosenCurveUnits(FSettings, plot_type));
+  FDefaultView = View();
+}
+
+void TPlotHelper::SetView(const TPlotView& view) {
+  if (!PlotRangeIsValid(view.XMin, view.XMax, view.YMin, view.YMax)) return;
+  FXMin = view.XMin;
+  FXMax = view.XMax;
+  FCurve.SetYRange(view.YMin, view.YMax);
+}
+
+int TPlotHelper::RowOfValue(double v) const {
+  const double row = std::nearbyint((YMax() - v) / (YMax() - YMin()) * (FPlotRect.Bottom - FPlotRect.Top));
+  return FPlotRect.Top + static_cast<int>(std::clamp(std::isfinite(row) ? row : 1e6, -1e6, 1e6));
 }
 
 void TPlotHelper::SetupPlotType() { SetPlotType(FCurve.PlotType()); }
@@ -81,10 +112,30 @@ void TPlotHelper::ToggleRelative() {
 }
 
 void TPlotHelper::DrawCurve(QPainter& painter) {
+  const std::vector<std::vector<QPointF>> runs = CurveRuns();
+  const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const int device_width = static_cast<int>(std::nearbyint(FLineWidth * ratio));
   QPen pen(ColorOf(FLineColor));
-  pen.setWidth(FLineWidth);
+  std::vector<QPointF> offsets{{0.0, 0.0}};
+  if (device_width > 1 && !painter.testRenderHint(QPainter::Antialiasing)) {
+    // A wide line without antialiasing as one-pixel lines side by side, each moved by a
+    // device pixel right and down (so that flat and steep parts both widen): a wide pen is
+    // stroked as an outline, many times slower.
+    pen.setCosmetic(true);
+    pen.setWidth(1);
+    for (int k = 1; k < device_width; ++k) offsets.emplace_back(k / ratio, k / ratio);
+  } else {
+    pen.setWidth(FLineWidth);
+  }
   painter.setPen(pen);
-  for (const auto& run : CurveRuns()) painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+  for (const auto& run : runs) {
+    for (const QPointF& offset : offsets) {
+      painter.translate(offset);
+      painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+      painter.translate(-offset);
+    }
+    for (std::size_t i = 0; i < run.size(); i += kPointStride) FCurvePoints.push_back(run[i]);
+  }
 }
 
 void TPlotHelper::DrawMeasurements(QPainter& painter, const TProject& project) {
@@ -96,7 +147,17 @@ void TPlotHelper::DrawMeasurements(QPainter& painter, const TProject& project) {
   }
 }
 
-void TPlotHelper::DrawGrid(QPainter& painter, int font_height) {
+std::vector<double> TPlotHelper::GridValues(int font_height) const {
+  const double g = (YMax() - YMin()) / (FPlotRect.Bottom - FPlotRect.Top);
+  return ValueGridLines(YMin(), YMax(), ValueGridStep(g, font_height));
+}
+
+int TPlotHelper::RowOfGridValue(double level) const {
+  const double g = (YMax() - YMin()) / (FPlotRect.Bottom - FPlotRect.Top);
+  return FPlotRect.Top + static_cast<int>(std::clamp(std::nearbyint((YMax() - level) / g), -1e6, 1e6));
+}
+
+void TPlotHelper::DrawGrid(QPainter& painter, const std::vector<double>& values) {
   const TColors& colors = FSettings.Plot.Colors;
   const int left = FPlotRect.Left, top = FPlotRect.Top, right = FPlotRect.Right, bottom = FPlotRect.Bottom;
   painter.setPen(QPen(ColorOf(colors.LineOther), 1));
@@ -105,39 +166,81 @@ void TPlotHelper::DrawGrid(QPainter& painter, int font_height) {
     painter.drawLine(x, top, x, bottom - 1);
   }
   const double ymin = FCurve.YMin(), ymax = FCurve.YMax();
-  const double g = (ymax - ymin) / (bottom - top);
-  const double step = ValueGridStep(g, font_height);
-  const std::vector<double> values = ValueGridLines(ymin, ymax, step);
-  const auto row = [&](double level) { return top + static_cast<int>(std::clamp(std::nearbyint((ymax - level) / g), -1e6, 1e6)); };
-  for (double t : values) painter.drawLine(left, row(t), right - 1, row(t));
+  for (double t : values) painter.drawLine(left, RowOfGridValue(t), right - 1, RowOfGridValue(t));
 
   const auto marker = [&](double level, std::int32_t color, Qt::PenStyle style) {
     if (!(ymin < level && level < ymax)) return;
     painter.setPen(QPen(ColorOf(color), 1, style));
-    painter.drawLine(left, row(level), right - 1, row(level));
+    painter.drawLine(left, RowOfGridValue(level), right - 1, RowOfGridValue(level));
   };
   const int type = FCurve.PlotType();
   if (type == 1 || type == 4 || type == 17 || type == 18) marker(0.0, colors.Line0dB, Qt::DotLine);
   if (type == 1 || type == 17) marker(-3.0, colors.Line3dB, Qt::DotLine);
   if (type == 5 || type == 15) marker(FCurve.XmaxLine(), colors.LineXmax, Qt::SolidLine);
 
-  painter.setPen(ColorOf(colors.Labels));
+  painter.setPen(QPen(ColorOf(colors.LineOther), 1));
+  painter.drawRect(left, top, right - left - 1, bottom - top - 1);
+}
+
+void TPlotHelper::DrawLabels(QPainter& painter, int font_height, const std::vector<double>& values, QSize size) {
+  const int left = FPlotRect.Left, top = FPlotRect.Top, right = FPlotRect.Right, bottom = FPlotRect.Bottom;
   const QFontMetrics metrics(painter.font());
+  struct TCandidate {
+    QPoint Baseline;
+    std::string Text;
+    TLabelBox Box;  // the text's ink
+  };
+  const auto candidate = [&](std::string text, QPoint baseline, int priority) {
+    const QRect ink = metrics.tightBoundingRect(QString::fromStdString(text)).translated(baseline);
+    return TCandidate{baseline, std::move(text), {ink, priority}};
+  };
+  painter.setPen(ColorOf(FSettings.Plot.Colors.Labels));
+  FLabels.clear();
+  const auto place = [&](const std::vector<TCandidate>& candidates, const QRect& room, int gap) {
+    std::vector<TLabelBox> boxes;
+    for (const TCandidate& c : candidates) boxes.push_back(c.Box);
+    const std::vector<bool> kept = KeepLabels(boxes, room, gap);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+      if (!kept[i]) continue;
+      painter.drawText(candidates[i].Baseline, QString::fromStdString(candidates[i].Text));
+      FLabels.push_back({candidates[i].Box.Rect, candidates[i].Text});
+    }
+  };
+
+  std::vector<TCandidate> frequencies;
   for (const auto& label : FrequencyLabels(FXMin, FXMax)) {
-    const QString text = QString::fromStdString(label.Text);
-    const int width = metrics.horizontalAdvance(text);
+    const int width = metrics.horizontalAdvance(QString::fromStdString(label.Text));
     int x = ColumnOfFreq(label.Frequency) - width / 2;
     x = std::min(x, right - font_height / 2 - width);
     x = std::max(x, left + font_height / 2);
-    painter.drawText(x, bottom + metrics.ascent(), text);
+    frequencies.push_back(candidate(label.Text, {x, bottom + metrics.ascent()}, FrequencyLabelPriority(label.Frequency)));
   }
+  // Below the plot area, half a font height apart.
+  place(frequencies, QRect(0, bottom, size.width(), size.height() - bottom), font_height / 2);
+
+  std::vector<TCandidate> levels;
   for (double t : values) {
-    const int y = row(t);
+    const int y = RowOfGridValue(t);
     if (top + font_height < y && y < bottom - font_height)
-      painter.drawText(2, y - (font_height / 2 + 2) + metrics.ascent(), QString::fromStdString(ValueLabelText(t)));
+      levels.push_back(candidate(ValueLabelText(t), {2, y - (font_height / 2 + 2) + metrics.ascent()}, 0));
   }
-  painter.setPen(QPen(ColorOf(colors.LineOther), 1));
-  painter.drawRect(left, top, right - left - 1, bottom - top - 1);
+  // In the left margin, clear of the frame.
+  place(levels, QRect(0, top, left - 2, bottom - top), 1);
+}
+
+void TPlotHelper::DrawNotices(QPainter& painter) {
+  const QFontMetrics metrics(painter.font());
+  const int width = FPlotRect.Right - FPlotRect.Left - 8, line = metrics.lineSpacing();
+  int y = FPlotRect.Top + 4;
+  for (const std::string& notice : FNotices) {
+    if (y + line > FPlotRect.Bottom - 4) break;
+    const QString text = metrics.elidedText(QString::fromStdString(notice), Qt::ElideRight, width);
+    const QRect box(FPlotRect.Left + 2, y - 1, metrics.horizontalAdvance(text) + 4, line + 2);
+    painter.fillRect(box, ColorOf(FSettings.Plot.Colors.Background));
+    painter.setPen(ColorOf(FSettings.Plot.Colors.Labels));
+    painter.drawText(FPlotRect.Left + 4, y + metrics.ascent(), text);
+    y += line + 2;
+  }
 }
 
 void TPlotHelper::Render(QPainter& painter, QSize size, const std::vector<TProject*>& projects,
@@ -149,8 +252,12 @@ void TPlotHelper::Render(QPainter& painter, QSize size, const std::vector<TProje
   painter.setFont(font);
   const QFontMetrics metrics(font);
   const int font_height = kFontPixels;
-  FPlotRect = {metrics.horizontalAdvance(QStringLiteral("-180")) + 5, 0, size.width(), size.height() - (font_height + 2)};
+  FPlotRect = {0, 0, size.width(), size.height() - (font_height + 2)};
+  const std::vector<double> values = RangeIsValid() ? GridValues(font_height) : std::vector<double>();
+  FPlotRect.Left = ValueMargin(metrics, values, size.width());
   FCursorDrawn = false;  // a fresh picture has no cross-hair
+  FLabels.clear();
+  FCurvePoints.clear();
 
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRect(QPoint(0, 0), size), ColorOf(FSettings.Plot.Colors.Background));
@@ -163,7 +270,8 @@ void TPlotHelper::Render(QPainter& painter, QSize size, const std::vector<TProje
   }
   // The active project is bound first: the Xmax line shows its limit.
   if (active) SetProject(active, active_info);
-  DrawGrid(painter, font_height);
+  DrawGrid(painter, values);
+  DrawLabels(painter, font_height, values, size);
   painter.setRenderHint(QPainter::Antialiasing, antialiased);
   for (const TProject* project : projects) {
     SetProject(project);
@@ -172,6 +280,8 @@ void TPlotHelper::Render(QPainter& painter, QSize size, const std::vector<TProje
     DrawCurve(painter);
   }
   for (const TProject* project : projects) DrawMeasurements(painter, *project);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  DrawNotices(painter);
   SetProject(nullptr);
 }
 

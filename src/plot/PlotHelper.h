@@ -6,8 +6,10 @@
 
 #include "plot/CurveEvaluator.h"
 #include "plot/PlotScale.h"
+#include "plot/PlotView.h"
 
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
@@ -27,7 +29,8 @@ public:
   explicit TPlotHelper(const TSettings& settings);
   ~TPlotHelper();
 
-  // Stores the type and sets up its ranges, scale and unit caption.
+  // Stores the type and sets up its ranges (the settings' ones: the default view), scale and
+  // unit caption.
   void SetPlotType(int plot_type);
   // Reloads the frequency range and the type's Y range, scale and unit from the settings
   // (and the unit chosen for the options dialog's excursion and velocity limits).
@@ -39,8 +42,30 @@ public:
   // its curve stays blank.
   std::string DriverDataProblem() const { return FCurve.DriverDataProblem(); }
 
+  // The ranges shown: the settings' ones until SetView zooms or pans; SetPlotType and
+  // SetupPlotType return to them. A view that cannot be drawn is not taken.
+  TPlotView View() const { return {FXMin, FXMax, FCurve.YMin(), FCurve.YMax()}; }
+  const TPlotView& DefaultView() const { return FDefaultView; }
+  void SetView(const TPlotView& view);
+
+  // Lines the next Render shows at the top of the plot area (why some projects draw no curve).
+  void SetNotices(std::vector<std::string> notices) { FNotices = std::move(notices); }
+  const std::vector<std::string>& Notices() const { return FNotices; }
+
+  // An axis label as the last Render drew it: its text and the pixels its ink covers.
+  struct TPlacedLabel {
+    QRect Rect;
+    std::string Text;
+  };
+  const std::vector<TPlacedLabel>& Labels() const { return FLabels; }
+  // Points of the curves the last Render drew (every few columns): what a box in the plot
+  // area would hide.
+  const std::vector<QPointF>& CurvePoints() const { return FCurvePoints; }
+
   double FreqAtColumn(int x) const { return TFrequencyAxis(FPlotRect, FXMin, FXMax).FreqAtColumn(x); }
   int ColumnOfFreq(double f) const { return TFrequencyAxis(FPlotRect, FXMin, FXMax).ColumnOfFreq(f); }
+  // The row of value v (ties to even), clamped to a million pixels either way.
+  int RowOfValue(double v) const;
   // The plotted value at f for the bound project, in display units.
   double GetValue(double f) { return FCurve.Value(f); }
   // What the value is computed from at f (see TCurveEvaluator::Complex).
@@ -70,6 +95,9 @@ public:
   // project's value there as the reference point.
   void ToggleRelative();
   bool Relative() const { return FRelative; }
+  // The reference point of relative read-out.
+  double ReferenceFrequency() const { return FRefFreq; }
+  double ReferenceValue() const { return FRefValue; }
   bool CursorDrawn() const { return FCursorDrawn; }
   int CursorX() const { return FCursorX; }
   int CursorY() const { return FCursorY; }
@@ -97,7 +125,15 @@ public:
   std::vector<std::vector<QPointF>> CurveRuns() { return FCurve.Runs(FPlotRect, FXMin, FXMax); }
 
 private:
-  void DrawGrid(QPainter& painter, int font_height);
+  // The values of the horizontal grid lines for the plot area's height.
+  std::vector<double> GridValues(int font_height) const;
+  // The row of a grid line or label at `level` (as the grid has always placed them).
+  int RowOfGridValue(double level) const;
+  void DrawGrid(QPainter& painter, const std::vector<double>& values);
+  // Draws the labels that fit their room (values in the left margin, frequencies below the
+  // plot area) without overlapping, and keeps them in FLabels.
+  void DrawLabels(QPainter& painter, int font_height, const std::vector<double>& values, QSize size);
+  void DrawNotices(QPainter& painter);
   // Draws the project's shown measurements that have a curve in the plot type, dashed in
   // their colours.
   void DrawMeasurements(QPainter& painter, const TProject& project);
@@ -105,6 +141,10 @@ private:
   const TSettings& FSettings;
   TCurveEvaluator FCurve;
   double FXMin = 10.0, FXMax = 500.0;
+  TPlotView FDefaultView;
+  std::vector<std::string> FNotices;
+  std::vector<TPlacedLabel> FLabels;
+  std::vector<QPointF> FCurvePoints;
   TPixelRect FPlotRect;
   bool FCursorDrawn = false;
   int FCursorX = 0, FCursorY = 0;
