@@ -209,8 +209,10 @@ void TPlotExport::Write(const QString& path, std::string_view bytes) const {
 }
 
 void AddPlotExportCommands(QMainWindow& window, const TPlotExport& commands) {
-  const QList<QAction*> actions = {commands.ExportPictureAction(), commands.CopyPictureAction(),
-                                   commands.ExportCurveAction()};
+  AddFileCommands(window, {commands.ExportPictureAction(), commands.CopyPictureAction(), commands.ExportCurveAction()});
+}
+
+void AddFileCommands(QMainWindow& window, const QList<QAction*>& actions) {
   if (auto* file = window.findChild<QMenu*>(QStringLiteral("mnuFile"))) {
     QAction* exit = window.findChild<QAction*>(QStringLiteral("actExit"));
     QAction* before = exit && file->actions().contains(exit) ? exit : nullptr;

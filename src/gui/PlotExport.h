@@ -69,8 +69,10 @@ private:
   QFileDialog* FCurveDialog;
 };
 
-// Puts the three commands into the window's File menu (before its Exit command) when it
-// has one, else onto its tool bar.
+// Puts commands into the window's File menu (before its Exit command) when it has one, else
+// onto its tool bar.
+void AddFileCommands(QMainWindow& window, const QList<QAction*>& actions);
+// The three export commands so.
 void AddPlotExportCommands(QMainWindow& window, const TPlotExport& commands);
 
 }  // namespace bextor

@@ -6,6 +6,7 @@
 #include "gui/ChangeNotifier.h"
 #include "gui/HelpPages.h"
 #include "gui/UndoHistory.h"
+#include "gui/MeasurementCommands.h"
 #include "gui/PlotExport.h"
 #include "gui/UserDialogs.h"
 #include "gui/WindowState.h"
@@ -146,6 +147,8 @@ bool TfrmMain::RunStartup(const QStringList& startup_files) {
   ConnectCommands();
   AddPlotExportCommands(*this, *new TPlotExport(settings, FGlobals.ProjectManager, FDialogs, *FPlotFrame,
                                                 FGlobals.VersionInfo.Number, this));
+  FMeasurementCommands = new TMeasurementCommands(FGlobals.ProjectManager, FDialogs, *FNotifier, this);
+  AddFileCommands(*this, {FMeasurementCommands->AddMeasurementAction()});
   FHelpBase = QUrl::fromLocalFile(Q(settings.FAllUsersFolder + "help/")).toString();
   for (const QString& file : startup_files) FStartupFiles << QFileInfo(file).absoluteFilePath();
   FSignalGenerator = std::make_unique<TSignalGenerator>();
@@ -503,8 +506,13 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 }
 
 void TfrmMain::OpenDroppedFiles(const QStringList& paths) {
-  for (const QString& path : paths)
+  QStringList measurements;
+  for (const QString& path : paths) {
     if (IsProjectFile(path)) Guard([&] { OpenProject(path); });
+    else if (IsMeasurementFile(path)) measurements << path;
+  }
+  // Measurements go to the active project, a project dropped with them included.
+  if (!measurements.isEmpty()) FMeasurementCommands->AddMeasurements(measurements);
 }
 
 void TfrmMain::FillProjectFilesMenu() {

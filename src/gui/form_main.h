@@ -32,6 +32,7 @@ class TfrmSplashScreen;
 class TframePlotWindow;
 class TframeProject;
 class TframeProjectManager;
+class TMeasurementCommands;
 class TProject;
 class TProjectManager;
 class TSettings;
@@ -134,6 +135,7 @@ private:
   TChangeNotifier* FNotifier = nullptr;
   TUndoHistory* FUndoHistory = nullptr;
   TframePlotWindow* FPlotFrame = nullptr;
+  TMeasurementCommands* FMeasurementCommands = nullptr;
   TframeProjectManager* FProjectManagerFrame = nullptr;
   TframeProject* FProjectFrame = nullptr;
   TfrmNewProject* FNewProject = nullptr;
