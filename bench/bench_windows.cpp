@@ -1,6 +1,7 @@
 // The program's own windows: start-up to the painted main window (sample database and
-// 10,000 drivers), the plot's work per mouse step while dragging with 10 projects open, one
-// drag step on the box picture with the plot following, showing a project, and undo and redo.
+// 10,000 drivers), the plot's work per mouse step while dragging with 10 projects open, adding
+// a measurement of 100,000 points and repainting, one drag step on the box picture with the
+// plot following, showing a project, and undo and redo.
 // Runs offscreen unless a display is named (QT_QPA_PLATFORM=xcb under Xvfb).
 
 #include "project/Project.h"
@@ -12,6 +13,8 @@
 #include "gui/PlotPaintBox.h"
 #include "gui/frame_plot.h"
 #include "gui/frame_project.h"
+#include "gui/MeasurementCommands.h"
+#include "persistence/MeasurementFile.h"
 #include "gui/ChangeNotifier.h"
 #include "gui/UndoHistory.h"
 #include "project/DesignSnapshot.h"
@@ -27,6 +30,9 @@
 #include <QUndoStack>
 
 #include <malloc.h>
+
+#include <cmath>
+#include <fstream>
 
 #include <benchmark/benchmark.h>
 
@@ -119,6 +125,33 @@ void BM_FullRepaint(benchmark::State& state) {
   for (auto _ : state) fixture.frame.RepaintPlot();
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Adding a measurement of the most points a measurement may have to the active project (read,
+// added, announced) and the plot's repaint with it, on SPL with ten projects.
+void BM_AddMeasurementAndRepaint(benchmark::State& state) {
+  TDragFixture fixture;
+  TChangeNotifier notifier;
+  fixture.frame.SetNotifier(notifier);
+  fixture.frame.SetPlotType(2);
+  fixture.manager.SetActiveProject(fixture.manager.Projects(0));
+  TMeasurementCommands commands(fixture.manager, fixture.dialogs, notifier, nullptr);
+  const QString path = fixture.dir.path() + QStringLiteral("/big.frd");
+  {
+    std::ofstream file(path.toStdString(), std::ios::binary);
+    for (std::size_t i = 0; i < kMaxMeasurementPoints; ++i) {
+      const double f = 10.0 * std::pow(2000.0, static_cast<double>(i) / (kMaxMeasurementPoints - 1));
+      file << f << '\t' << 85.0 + 3.0 * std::sin(f / 50.0) << '\n';
+    }
+  }
+  std::vector<TMeasurement>& measurements = fixture.manager.Projects(0)->Measurements;
+  for (auto _ : state) {
+    commands.AddMeasurements({path});
+    if (measurements.size() != 1 || measurements[0].Curve->Points.size() != kMaxMeasurementPoints)
+      state.SkipWithError("the measurement was not added");
+    measurements.clear();
+  }
+}
+BENCHMARK(BM_AddMeasurementAndRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The project frame beside a plot of 1600 × 600 pixels with 10 projects of every box type,
 // the plot repainting whenever the frame announces an edit.
