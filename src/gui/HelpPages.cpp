@@ -13,15 +13,6 @@ namespace {
 
 constexpr char kHelpTopicProperty[] = "bextorHelpTopic";
 
-// The topic of the nearest widget from `widget` up its parents that has one; empty for none.
-QString TopicOf(const QWidget* widget) {
-  for (; widget; widget = widget->parentWidget()) {
-    const QVariant topic = widget->property(kHelpTopicProperty);
-    if (topic.isValid()) return topic.toString();
-  }
-  return {};
-}
-
 // Watches every key press of the program for F1 and opens the topic of the widget it was meant for.
 class THelpKeyFilter : public QObject {
 public:
@@ -31,7 +22,7 @@ public:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    const QString topic = TopicOf(widget);
+    const QString topic = HelpTopicOf(widget);
     if (topic.isEmpty()) return false;
     RunGuarded(FDialogs, widget, [&] { FDialogs.OpenUrl(HelpPageUrl(FSettings, topic)); });
     return true;
@@ -54,6 +45,14 @@ QUrl HelpPageUrl(const TSettings& settings, const QString& topic) {
 
 void InstallHelpKey(QWidget& window, const char* topic) {
   window.setProperty(kHelpTopicProperty, QString::fromLatin1(topic));
+}
+
+QString HelpTopicOf(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget()) {
+    const QVariant topic = widget->property(kHelpTopicProperty);
+    if (topic.isValid()) return topic.toString();
+  }
+  return {};
 }
 
 void HandleHelpKey(QObject& owner, const TSettings& settings, TUserDialogs& dialogs) {

@@ -21,6 +21,9 @@ QUrl HelpPageUrl(const TSettings& settings, const QString& topic = QStringLitera
 // F1 pressed in `window`, or in any of its children without a topic of their own, opens `topic`.
 void InstallHelpKey(QWidget& window, const char* topic);
 
+// The topic of `widget`, or of its nearest parent that has one; empty for none.
+QString HelpTopicOf(const QWidget* widget);
+
 // Makes F1 open help topics anywhere in the program, through `dialogs`, for as long as `owner` lives.
 void HandleHelpKey(QObject& owner, const TSettings& settings, TUserDialogs& dialogs);
 

@@ -1,5 +1,6 @@
 #include "UserDialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
@@ -43,13 +44,13 @@ void AddReportList(QVBoxLayout* layout, const QString& heading, const QString& n
 
 QMessageBox::StandardButton TUserDialogs::Ask(QWidget* parent, const QString& title, const QString& text,
                                               QMessageBox::StandardButtons buttons) {
-  QMessageBox box(QMessageBox::Warning, title, text, buttons, parent);
+  QMessageBox box(QMessageBox::Question, title, text, buttons, parent);
   const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
   return buttons.testFlag(pressed) ? pressed : QMessageBox::Cancel;
 }
 
 void TUserDialogs::Inform(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, QStringLiteral("Bextor"), text);
+  QMessageBox::warning(parent, QStringLiteral("Bextor"), text);
 }
 
 QString TUserDialogs::RunFileDialog(QFileDialog& dialog) {
@@ -73,7 +74,12 @@ std::optional<QColor> TUserDialogs::ChooseColor(QWidget* parent, const QColor& i
   return chosen;
 }
 
-void TUserDialogs::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+void TUserDialogs::OpenUrl(const QUrl& url) {
+  if (QDesktopServices::openUrl(url)) return;
+  Inform(QApplication::activeWindow(),
+         QStringLiteral("No web browser could be started to show %1. Open it in a browser of your choice.")
+             .arg(url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString()));
+}
 
 void TUserDialogs::ShowDriverFileReport(QWidget* parent, const QString& folder, const QStringList& left_out,
                                         const QStringList& corrected) {

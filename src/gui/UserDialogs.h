@@ -22,11 +22,12 @@ namespace bextor {
 
 class TUserDialogs : public TMessageSink {
 public:
-  // A warning box with a title, a text and the buttons; the button pressed, or Cancel
+  // A question box with a title, a text and the buttons; the button pressed, or Cancel
   // (Escape, closing the box).
   virtual QMessageBox::StandardButton Ask(QWidget* parent, const QString& title, const QString& text,
                                           QMessageBox::StandardButtons buttons);
-  // A message box with the program's name as title and an OK button.
+  // A warning box with the program's name as title and an OK button: what went wrong or was
+  // refused, and why.
   virtual void Inform(QWidget* parent, const QString& text);
   // Shows the prepared file dialog modally: the chosen path, or empty when cancelled.
   virtual QString RunFileDialog(QFileDialog& dialog);
@@ -36,7 +37,7 @@ public:
   virtual void OpenModal(QDialog& dialog, std::function<void(int result)> finished);
   // The colour dialog on `initial`: the colour chosen, or none when the user cancelled.
   virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial);
-  // Opens a local file or a web page in the system's browser.
+  // Opens a local file or a web page in the system's browser; says so when no browser starts.
   virtual void OpenUrl(const QUrl& url);
   // The driver files of `folder` that the database scan left out and those it loaded with
   // corrected values ("path: reason" each), shown in a dialog (see DriverFileReport).

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace bextor {
@@ -20,6 +21,7 @@ namespace {
 
 constexpr char kWindowSection[] = "MainWindow";
 constexpr char kSplitterSection[] = "Splitters";
+constexpr char kRecentSection[] = "RecentProjects";
 constexpr int kLargestSide = 100000;  // pixels; anything beyond is no window size
 
 std::optional<int> ReadNumber(const TIniFile& file, const char* section, const char* key) {
@@ -83,6 +85,13 @@ const QScreen* ScreenFor(const QRect& wanted) {
   return best;
 }
 
+std::string RecentKey(int index) { return "File" + std::to_string(index + 1); }
+
+void PutRecentProjects(TIniFile& file, const QStringList& paths) {
+  for (int i = 0; i < kRecentProjectCount; ++i)
+    file.WriteString(kRecentSection, RecentKey(i), paths.value(i).toStdString());  // empty removes the key
+}
+
 }  // namespace
 
 QString WindowStateFileName(const std::string& settings_folder) {
@@ -115,6 +124,7 @@ void RestoreWindowState(QWidget& window, const QString& file_name) {
 }
 
 void SaveWindowState(const QWidget& window, const QString& file_name) {
+  const QStringList recent = ReadRecentProjects(file_name);
   TIniFile file = TIniFile::NewFile(file_name.toStdString());
   const bool maximized = window.isMaximized();
   const QRect geometry = maximized ? window.normalGeometry() : window.geometry();
@@ -125,7 +135,39 @@ void SaveWindowState(const QWidget& window, const QString& file_name) {
   file.WriteBool(kWindowSection, "Maximized", maximized);
   for (const QSplitter* splitter : NamedSplitters(window))
     file.WriteString(kSplitterSection, splitter->objectName().toStdString(), PaneSizesText(*splitter).toStdString());
+  PutRecentProjects(file, recent);
   file.UpdateFile();
+}
+
+QStringList ReadRecentProjects(const QString& file_name) {
+  QStringList paths;
+  try {
+    const TIniFile file(file_name.toStdString());
+    for (int i = 0; i < kRecentProjectCount; ++i) {
+      const QString path = QString::fromStdString(file.ReadString(kRecentSection, RecentKey(i), ""));
+      if (!path.isEmpty() && !paths.contains(path)) paths << path;
+    }
+  } catch (const EBextorError&) {
+    // an unreadable file remembers no projects
+  }
+  return paths;
+}
+
+void WriteRecentProjects(const QString& file_name, const QStringList& paths) {
+  std::optional<TIniFile> file;
+  try {
+    file.emplace(file_name.toStdString());
+  } catch (const EBextorError&) {
+    file.emplace(TIniFile::NewFile(file_name.toStdString()));  // the layout it held was lost already
+  }
+  PutRecentProjects(*file, paths);
+  file->UpdateFile();
+}
+
+QStringList WithRecentProject(QStringList paths, const QString& path) {
+  paths.removeAll(path);
+  paths.prepend(path);
+  return paths.mid(0, kRecentProjectCount);
 }
 
 }  // namespace bextor

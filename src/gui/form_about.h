@@ -3,6 +3,7 @@
 // program's web pages. Shown without blocking, above the main window, discarded on close.
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
@@ -15,6 +16,11 @@ namespace bextor {
 class TSettings;
 class TUserDialogs;
 struct TVersionInfo;
+
+// `text` with the lines of each paragraph and list item joined by blanks (line ends LF or
+// CR LF); empty lines, lines that start with a blank (and the line after them) and lines that
+// start with a list mark ("- ", "* ") stay lines of their own.
+QString UnwrapParagraphs(const QString& text);
 
 class TfrmAbout : public QDialog {
   Q_OBJECT

@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProxyStyle>
 #include <QTimer>
@@ -71,6 +72,31 @@ public:
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), widget->toolTip(), widget, {}, kHintShowMs);
     return true;
   }
+};
+
+// Shows a menu's entry in the menu bar only while the menu holds a visible command.
+class TShownWhenFilled : public QObject {
+public:
+  explicit TShownWhenFilled(QMenu& menu) : QObject(&menu), FMenu(menu) {
+    menu.installEventFilter(this);
+    Update();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (watched == &FMenu &&
+        (type == QEvent::ActionAdded || type == QEvent::ActionRemoved || type == QEvent::ActionChanged))
+      Update();
+    return false;
+  }
+
+private:
+  void Update() {
+    const QList<QAction*> actions = FMenu.actions();
+    FMenu.menuAction()->setVisible(std::any_of(actions.cbegin(), actions.cend(), [](const QAction* action) {
+      return action->isVisible() && !action->isSeparator();
+    }));
+  }
+  QMenu& FMenu;
 };
 
 void SetHintTiming() {
@@ -144,12 +170,14 @@ bool TfrmMain::RunStartup(const QStringList& startup_files) {
   UpdateCaption();
   CreateFrames();
   BuildToolBar();
+  FRecentProjects = ReadRecentProjects(WindowStateFileName(settings.FSettingsFolder));
+  BuildMenuBar();
+  ShowShortcutsInHints();
   ConnectCommands();
   AddPlotExportCommands(*this, *new TPlotExport(settings, FGlobals.ProjectManager, FDialogs, *FPlotFrame,
                                                 FGlobals.VersionInfo.Number, this));
   FMeasurementCommands = new TMeasurementCommands(FGlobals.ProjectManager, FDialogs, *FNotifier, this);
   AddFileCommands(*this, {FMeasurementCommands->AddMeasurementAction()});
-  FHelpBase = QUrl::fromLocalFile(Q(settings.FAllUsersFolder + "help/")).toString();
   for (const QString& file : startup_files) FStartupFiles << QFileInfo(file).absoluteFilePath();
   FSignalGenerator = std::make_unique<TSignalGenerator>();
   FProjectManagerFrame->SetGenerator(FSignalGenerator.get());
@@ -166,6 +194,8 @@ QFileDialog* TfrmMain::MakeProjectDialog(const char* name, const QString& title,
   dialog->setDefaultSuffix(QStringLiteral("bpr"));
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Replacing a file is asked after the check that it is no open project's file.
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
   return dialog;
 }
 
@@ -301,13 +331,13 @@ void TfrmMain::BuildPlotTypeMenu() {
 }
 
 void TfrmMain::BuildHelpMenu() {
-  FHelpMenu = new QMenu(this);
+  FHelpMenu = new QMenu(QStringLiteral("&Help"), this);
   FHelpMenu->setObjectName(QStringLiteral("popHelpMenu"));
-  QMenu* help = FHelpMenu->addMenu(QStringLiteral("Help"));
-  QAction* contents = help->addAction(QStringLiteral("Table of Contents"));
-  contents->setObjectName(QStringLiteral("miContents"));
-  connect(contents, &QAction::triggered, this,
-          [this] { Guard([&] { FDialogs.OpenUrl(QUrl(FHelpBase + QStringLiteral("HTML/index.html"))); }); });
+  // F1 itself reaches the help-key handler, which opens the topic of the widget the key was
+  // meant for; the shortcut is only shown here (no widget of the menu ever has the focus).
+  FUi->actHelp->setShortcutContext(Qt::WidgetShortcut);
+  FHelpMenu->addAction(FUi->actHelp);
+  FHelpMenu->addAction(FUi->actHelpContents);
   QMenu* internet = FHelpMenu->addMenu(QStringLiteral("Internet"));
   for (const TWebLink& link : FGlobals.VersionInfo.WebLinks) {
     QAction* item = internet->addAction(Q(link.Caption));
@@ -320,6 +350,57 @@ void TfrmMain::BuildHelpMenu() {
       std::any_of(pages.cbegin(), pages.cend(), [](const QAction* page) { return page->isVisible(); }));
   FHelpMenu->addSeparator();
   FHelpMenu->addAction(FUi->actAbout);
+}
+
+void TfrmMain::BuildMenuBar() {
+  QMenuBar* bar = menuBar();
+  bar->addMenu(BuildFileMenu());
+  FEditMenu = bar->addMenu(QStringLiteral("&Edit"));
+  FEditMenu->setObjectName(QStringLiteral("mnuEdit"));
+  new TShownWhenFilled(*FEditMenu);
+  FViewMenu = bar->addMenu(QStringLiteral("&View"));
+  FViewMenu->setObjectName(QStringLiteral("mnuView"));
+  new TShownWhenFilled(*FViewMenu);
+  FViewMenu->addActions({FPlotFrame->ResetViewAction(), FPlotFrame->LegendAction()});
+  FPlotTypeMenu->setTitle(QStringLiteral("&Plot"));
+  bar->addMenu(FPlotTypeMenu);
+  QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
+  tools->setObjectName(QStringLiteral("mnuTools"));
+  tools->addActions({FUi->actDatabaseMaintenance, FUi->actOptions});
+  bar->addMenu(FHelpMenu);
+}
+
+QMenu* TfrmMain::BuildFileMenu() {
+  auto* file = new QMenu(QStringLiteral("&File"), this);
+  file->setObjectName(QStringLiteral("mnuFile"));
+  file->addActions({FUi->actNewProject, FUi->actOpenProject});
+  FProjectFilesMenu->setTitle(QStringLiteral("Open from projects folder"));
+  file->addMenu(FProjectFilesMenu);
+  FRecentMenu = file->addMenu(QStringLiteral("Recent projects"));
+  FRecentMenu->setObjectName(QStringLiteral("mnuRecentProjects"));
+  FRecentMenu->setToolTipsVisible(true);
+  connect(FRecentMenu, &QMenu::aboutToShow, this, &TfrmMain::FillRecentProjectsMenu);
+  file->addSeparator();
+  file->addActions({FUi->actSaveProject, FUi->actSaveAs, FUi->actSaveAll});
+  file->addSeparator();
+  file->addAction(FUi->actCloseProject);
+  file->addSeparator();
+  file->addAction(FUi->actExit);
+  return file;
+}
+
+void TfrmMain::ShowShortcutsInHints() {
+  for (const QToolButton* button : FUi->ToolBar1->findChildren<QToolButton*>()) {
+    QAction* action = button->defaultAction();
+    if (!action || action->shortcut().isEmpty()) continue;
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(action->toolTip(),
+                                                    action->shortcut().toString(QKeySequence::NativeText)));
+  }
+}
+
+void TfrmMain::ShowContextHelp() {
+  const QWidget* focus = focusWidget();  // the window's, also while its menu is open
+  FDialogs.OpenUrl(HelpPageUrl(FGlobals.Settings, HelpTopicOf(focus ? focus : this)));
 }
 
 void TfrmMain::ConnectCommands() {
@@ -339,6 +420,9 @@ void TfrmMain::ConnectCommands() {
   on(FUi->actCloseProject, [this] { CloseProject(); });
   on(FUi->actAbout, [this] { ShowAbout(); });
   on(FUndoHistory->HistoryAction(), [this] { FUndoHistory->ShowHistory(this); });
+  on(FUi->actHelp, [this] { ShowContextHelp(); });
+  on(FUi->actHelpContents, [this] { FDialogs.OpenUrl(HelpPageUrl(FGlobals.Settings)); });
+  on(FUi->actExit, [this] { close(); });  // through the exit check
   on(FUi->actNewProject, [this] { NewProjectWizard().ShowWizard(); });
   on(FUi->actDatabaseMaintenance, [this] { ShowDriverEditor(nullptr, nullptr); });
   auto* options = new TfrmOptions(FGlobals.Settings, FDialogs, *FNotifier, this);  // kept for the whole run
@@ -387,20 +471,29 @@ void TfrmMain::OpenProject(const QString& path) {
   const TOpenedProject opened = OpenProjectFile(FGlobals.ProjectManager, file);
   emit FNotifier->projectListChanged();
   for (const std::string& warning : opened.Warnings) FDialogs.Inform(this, Q(warning));
+  RememberRecentProject(file);
 }
 
-
 std::string TfrmMain::ChooseSaveTarget(const std::string& proposed) {
-  FSaveDialog->selectFile(Q(proposed));
+  // The dialog starts in the proposed file's folder, or in the projects folder when that
+  // folder is gone, with the bare file name to edit.
+  const QFileInfo file(Q(proposed));
+  FSaveDialog->setDirectory(file.dir().exists() ? file.absolutePath() : Q(FGlobals.Settings.FProjectsFolder));
+  FSaveDialog->selectFile(file.fileName());
   const QString chosen = FDialogs.RunFileDialog(*FSaveDialog);
   if (chosen.isEmpty()) return {};
-  std::string target = QFileInfo(chosen).absoluteFilePath().toStdString();
+  const QFileInfo target(chosen);
   // Also for a never-saved project: the next Save all would overwrite one file with the other.
-  if (FGlobals.ProjectManager.IsProjectOpen(target)) {
+  if (FGlobals.ProjectManager.IsProjectOpen(target.absoluteFilePath().toStdString())) {
     FDialogs.Inform(this, QStringLiteral("Project with given name is already open!"));
     return {};
   }
-  return target;
+  if (target.exists() &&
+      FDialogs.Ask(this, QStringLiteral("Replace file?"),
+                   QStringLiteral("%1 already exists. Replace it?").arg(QDir::toNativeSeparators(target.absoluteFilePath())),
+                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return {};
+  return target.absoluteFilePath().toStdString();
 }
 
 bool TfrmMain::SaveProject(TProject& project) {
@@ -408,8 +501,7 @@ bool TfrmMain::SaveProject(TProject& project) {
                                  ? ChooseSaveTarget(FGlobals.Settings.FProjectsFolder + project.Name + kProjectExtension)
                                  : project.FileName;
   if (target.empty()) return false;
-  SaveProjectToFile(target, project);
-  emit FNotifier->projectSaved(&project);
+  WriteProject(project, target);
   return true;
 }
 
@@ -421,9 +513,13 @@ void TfrmMain::SaveProjectAs() {
     return;
   }
   const std::string target = ChooseSaveTarget(project->FileName);
-  if (target.empty()) return;
-  SaveProjectToFile(target, *project);
-  emit FNotifier->projectSaved(project);
+  if (!target.empty()) WriteProject(*project, target);
+}
+
+void TfrmMain::WriteProject(TProject& project, const std::string& target) {
+  SaveProjectToFile(target, project);
+  emit FNotifier->projectSaved(&project);
+  RememberRecentProject(target);
 }
 
 void TfrmMain::SaveAll() {
@@ -529,6 +625,47 @@ void TfrmMain::FillProjectFilesMenu() {
       });
     });
   }
+}
+
+void TfrmMain::FillRecentProjectsMenu() {
+  FRecentMenu->clear();
+  bool missing = false;
+  for (int i = 0; i < FRecentProjects.size(); ++i) {
+    const QString path = FRecentProjects[i];
+    const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+    QString name = QFileInfo(path).completeBaseName();
+    QAction* item = FRecentMenu->addAction(number + QLatin1Char(' ') + name.replace(QLatin1Char('&'), QLatin1String("&&")));
+    item->setToolTip(QDir::toNativeSeparators(path));
+    item->setEnabled(QFileInfo::exists(path));
+    missing = missing || !item->isEnabled();
+    connect(item, &QAction::triggered, this, [this, path] { Guard([&] { OpenProject(path); }); });
+  }
+  if (FRecentProjects.isEmpty()) FRecentMenu->addAction(QStringLiteral("No recent projects"))->setEnabled(false);
+  FRecentMenu->addSeparator();
+  QAction* remove_missing = FRecentMenu->addAction(QStringLiteral("Remove missing projects"));
+  remove_missing->setObjectName(QStringLiteral("actRemoveMissingRecent"));
+  remove_missing->setEnabled(missing);
+  connect(remove_missing, &QAction::triggered, this, [this] {
+    Guard([&] {
+      QStringList present = FRecentProjects;
+      present.removeIf([](const QString& path) { return !QFileInfo::exists(path); });
+      StoreRecentProjects(present);
+    });
+  });
+  QAction* clear = FRecentMenu->addAction(QStringLiteral("Clear list"));
+  clear->setObjectName(QStringLiteral("actClearRecent"));
+  clear->setEnabled(!FRecentProjects.isEmpty());
+  connect(clear, &QAction::triggered, this, [this] { Guard([&] { StoreRecentProjects({}); }); });
+}
+
+void TfrmMain::RememberRecentProject(const std::string& path) {
+  // A list that cannot be stored is reported; the command that opened or saved goes on.
+  Guard([&] { StoreRecentProjects(WithRecentProject(FRecentProjects, Q(path))); });
+}
+
+void TfrmMain::StoreRecentProjects(const QStringList& paths) {
+  FRecentProjects = paths;
+  WriteRecentProjects(WindowStateFileName(FGlobals.Settings.FSettingsFolder), paths);
 }
 
 void TfrmMain::SelectPlotType(int tag) {

@@ -1,7 +1,8 @@
 #pragma once
-// The main window: the start-up sequence behind the splash window, the tool bar with the
-// project commands, the plot-type and help menus, and the three frames (open projects with
-// the test tone on the left, the plot in the centre, the project editing area below).
+// The main window: the start-up sequence behind the splash window, the menu bar holding every
+// command with its shortcut, the tool bar with the project commands, the plot-type and help
+// menus, the recently used projects, and the three frames (open projects with the test tone
+// on the left, the plot in the centre, the project editing area below).
 
 #include <QMainWindow>
 #include <QPointer>
@@ -60,6 +61,7 @@ public:
   // True when start-up could not read "version.ini": the program ends.
   bool StartupFailed() const { return FStartupFailed; }
 
+  // Opens a project file and remembers it among the recent projects.
   void OpenProject(const QString& path);
   // Saves one project, asking for a file when it has none; false when nothing was written.
   bool SaveProject(TProject& project);
@@ -71,6 +73,12 @@ public:
   void OpenDroppedFiles(const QStringList& paths);
   // The projects folder's project files, as the open-project drop-down lists them.
   void FillProjectFilesMenu();
+  // The recent projects, newest first, as File > Recent projects lists them: a file that is
+  // gone is shown disabled; the list ends with the commands that tidy it.
+  void FillRecentProjectsMenu();
+  QStringList RecentProjects() const { return FRecentProjects; }
+  // The Edit menu: shown in the menu bar while it holds a visible command.
+  QMenu* EditMenu() const { return FEditMenu; }
   void SelectPlotType(int tag);
   // The driver editor (made when none is open, brought to the front otherwise) on the
   // target project's driver, or standalone for none; `on_done` runs after Save or Cancel.
@@ -97,6 +105,16 @@ private:
   void BuildToolBar();
   void BuildPlotTypeMenu();
   void BuildHelpMenu();
+  // File, Edit, View, Plot, Tools and Help, holding every command of the tool bar and its menus.
+  void BuildMenuBar();
+  QMenu* BuildFileMenu();
+  // The tool bar's hints name the shortcut of their command.
+  void ShowShortcutsInHints();
+  // Opens the help topic of the widget that has the focus (of the window when none has).
+  void ShowContextHelp();
+  // Puts `path` first among the recent projects and stores the list.
+  void RememberRecentProject(const std::string& path);
+  void StoreRecentProjects(const QStringList& paths);
   void CreateFrames();
   // The window's and its frames' listeners on the change notifier.
   void ListenToChanges();
@@ -110,8 +128,11 @@ private:
   // Whether the user lets the window close; saves when asked to.
   bool ExitCheck();
   // Runs the save dialog offering `proposed`: the chosen absolute path, or empty when the
-  // user cancelled or chose the file of an open project (said in a message).
+  // user cancelled, chose the file of an open project (said in a message) or would not
+  // replace an existing file.
   std::string ChooseSaveTarget(const std::string& proposed);
+  // Writes `project` to `target` (then its file) and announces it.
+  void WriteProject(TProject& project, const std::string& target);
   void Guard(const std::function<void()>& command);
   // The new-project wizard, made on first use and kept (it remembers its choices).
   TfrmNewProject& NewProjectWizard();
@@ -124,10 +145,13 @@ private:
   bool FShownOnce = false;
   QStringList FStartupFiles;
   std::vector<std::string> FStartupMessages;  // shown once the window is on screen
-  QString FHelpBase;
   QFileDialog* FOpenDialog = nullptr;
   QFileDialog* FSaveDialog = nullptr;
   QMenu* FProjectFilesMenu = nullptr;
+  QMenu* FRecentMenu = nullptr;
+  QStringList FRecentProjects;  // newest first
+  QMenu* FEditMenu = nullptr;
+  QMenu* FViewMenu = nullptr;
   QMenu* FPlotTypeMenu = nullptr;
   QActionGroup* FPlotTypeGroup = nullptr;
   QToolButton* FPlotTypeButton = nullptr;

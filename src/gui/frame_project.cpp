@@ -110,6 +110,11 @@ QString FilterName(const TFilterBase& filter) {
   return ToQString(FilterTypeNames.at(static_cast<std::size_t>(filter.FFilterType)));
 }
 
+// The frame's caption: the project it shows, by name.
+QString FrameCaption(const TProject* project) {
+  return project ? QStringLiteral("Project: ") + QString::fromStdString(project->GetName()) : QStringLiteral("Project");
+}
+
 }  // namespace
 
 // The controls of one vent and where its record sits in the box.
@@ -185,8 +190,9 @@ void TframeProject::SetNotifier(TChangeNotifier& notifier, const TProjectManager
     if (project == FProject) ShowProject(nullptr);
   });
   connect(&notifier, &TChangeNotifier::projectSaved, this, [this](const TProject* project) {
-    if (project == FProject)
-      FUi->pnlModified->setText(QString::fromStdString(DateTimeText(project->ProjectInfo.ModifyDate)));
+    if (project != FProject) return;
+    FUi->pnlModified->setText(QString::fromStdString(DateTimeText(project->ProjectInfo.ModifyDate)));
+    FUi->Panel3->setText(FrameCaption(project));  // the file's name may be new
   });
 }
 
@@ -202,6 +208,7 @@ void TframeProject::ShowProject(TProject* project) {
   FUnitHelper.Clear();  // no control refers to a project that may be freed next
   FEditStart.reset();
   FEditSession = {};
+  FUi->Panel3->setText(FrameCaption(project));
   if (!project) {
     FUi->pnlSelector->hide();
     ShowPage(TFramePage::NoProject);

@@ -3,11 +3,14 @@
 
 #include "project/Project.h"
 #include "gui/ChangeNotifier.h"
+#include "gui/ProjectList.h"
 #include "gui/UserDialogs.h"
 #include "audio/SignalGenerator.h"
 #include "common/NumberFormat.h"
 
 #include <QMenu>
+
+#include <algorithm>
 
 namespace bextor {
 
@@ -22,16 +25,18 @@ TframeProjectManager::TframeProjectManager(TProjectManager& projects, TUserDialo
   FUi->setupUi(this);
   FPopProject = new QMenu(this);
   FPopProject->setObjectName(QStringLiteral("popProject"));
-  connect(FUi->lbProjects, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* item) { Guard([&] { ProjectClicked(item); }); });
-  connect(FUi->lbProjects, &QListWidget::itemChanged, this,
-          [this](QListWidgetItem* item) { Guard([&] { CheckChanged(item); }); });
-  connect(FUi->lbProjects, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& pos) { FPopProject->popup(FUi->lbProjects->viewport()->mapToGlobal(pos)); });
+  TProjectList* list = FUi->lbProjects;
+  connect(list, &QTreeWidget::currentItemChanged, this,
+          [this](const QTreeWidgetItem* line) { Guard([&] { CurrentLineChanged(line); }); });
+  connect(list, &QTreeWidget::itemChanged, this,
+          [this](const QTreeWidgetItem* line) { Guard([&] { CheckChanged(line); }); });
+  connect(list, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& position) { Guard([&] { ShowLineMenu(position); }); });
   connect(FUi->chkSignalActive, &QCheckBox::toggled, this,
           [this](bool checked) { Guard([&] { SignalActiveChanged(checked); }); });
   connect(FUi->edFrequency, &QLineEdit::textChanged, this,
           [this](const QString& text) { Guard([&] { FrequencyChanged(text); }); });
+  connect(FUi->edFrequency, &QLineEdit::editingFinished, this, [this] { Guard([&] { FrequencyEdited(); }); });
 }
 
 TframeProjectManager::~TframeProjectManager() = default;
@@ -43,6 +48,8 @@ void TframeProjectManager::SetNotifier(TChangeNotifier& notifier) {
   connect(&notifier, &TChangeNotifier::projectListChanged, this, &TframeProjectManager::UpdateProjectList);
   connect(&notifier, &TChangeNotifier::projectSaved, this, &TframeProjectManager::UpdateProjectList);
   connect(&notifier, &TChangeNotifier::activeProjectChanged, this, &TframeProjectManager::ShowActiveRow);
+  // A colour chosen in the editing frame, a curve shown or hidden.
+  connect(&notifier, &TChangeNotifier::projectEdited, this, &TframeProjectManager::ShowProjectLine);
 }
 
 void TframeProjectManager::SetCommands(QAction* close, QAction* save, QAction* save_as, QAction* save_all) {
@@ -65,50 +72,69 @@ void TframeProjectManager::SetGenerator(TSignalGenerator* generator) {
 
 void TframeProjectManager::SetToneFrequency(double frequency) {
   // The edit's change handler tunes the generator to the value shown.
-  FUi->edFrequency->setText(QString::fromStdString(FixedText(frequency, 2)));
+  const double playable = std::min(frequency, TSignalGenerator::kHighestFrequency);
+  FUi->edFrequency->setText(QString::fromStdString(FixedText(playable, 2)));
 }
 
 void TframeProjectManager::UpdateProjectList() {
-  QListWidget* list = FUi->lbProjects;
-  {
-    const QSignalBlocker blocker(list);
-    list->setUpdatesEnabled(false);
-    list->clear();
-    for (int i = 0; i < FProjects.Count(); ++i) {
-      const TProject* project = FProjects.Projects(i);
-      auto* item = new QListWidgetItem(QString::fromStdString(project->GetName()), list);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(project->Visible ? Qt::Checked : Qt::Unchecked);
-      if (project == FProjects.ActiveProject()) list->setCurrentItem(item);
-    }
-    list->setUpdatesEnabled(true);
+  TProjectList* list = FUi->lbProjects;
+  const QSignalBlocker blocker(list);
+  list->setUpdatesEnabled(false);
+  list->clear();
+  for (int i = 0; i < FProjects.Count(); ++i) {
+    const TProject* project = FProjects.Projects(i);
+    QTreeWidgetItem* line = list->AddProjectLine(*project);
+    if (project == FProjects.ActiveProject()) list->setCurrentItem(line);
   }
+  list->setUpdatesEnabled(true);
+}
+
+TProject* TframeProjectManager::ProjectOfLine(const QTreeWidgetItem* line) const {
+  const int index = FProjects.IndexOf(TProjectList::ProjectOf(line));
+  return index < 0 ? nullptr : FProjects.Projects(index);
 }
 
 void TframeProjectManager::ShowActiveRow() {
-  const QSignalBlocker blocker(FUi->lbProjects);
-  FUi->lbProjects->setCurrentRow(FProjects.ActiveProjectIndex());
+  TProjectList* list = FUi->lbProjects;
+  const QSignalBlocker blocker(list);
+  list->setCurrentItem(list->LineOf(FProjects.ActiveProject()));
 }
 
-void TframeProjectManager::ProjectClicked(QListWidgetItem* item) {
-  const int row = FUi->lbProjects->row(item);
-  if (row < 0 || row >= FProjects.Count()) return;
-  FProjects.SetActiveProjectIndex(row);
+void TframeProjectManager::ShowProjectLine(const TProject* project) {
+  QTreeWidgetItem* line = FUi->lbProjects->LineOf(project);
+  if (!line) return;
+  const QSignalBlocker blocker(FUi->lbProjects);
+  TProjectList::ShowProject(*line, *project);
+}
+
+void TframeProjectManager::CurrentLineChanged(const QTreeWidgetItem* line) {
+  TProject* project = ProjectOfLine(line);
+  if (!project || project == FProjects.ActiveProject()) return;
+  FProjects.SetActiveProject(project);
   if (FNotifier) emit FNotifier->activeProjectChanged();
 }
 
-void TframeProjectManager::CheckChanged(QListWidgetItem* item) {
-  const int row = FUi->lbProjects->row(item);
-  if (row < 0 || row >= FProjects.Count()) return;
-  TProject* project = FProjects.Projects(row);
-  project->Visible = item->checkState() == Qt::Checked;
+void TframeProjectManager::CheckChanged(const QTreeWidgetItem* line) {
+  TProject* project = ProjectOfLine(line);
+  if (!project || TProjectList::KindOf(*line) != TProjectList::lkProject) return;
+  const bool visible = line->checkState(0) == Qt::Checked;
+  if (visible == project->Visible) return;
+  project->Visible = visible;
   if (FNotifier) emit FNotifier->projectEdited(project);
 }
 
+void TframeProjectManager::ShowLineMenu(const QPoint& position) {
+  TProjectList* list = FUi->lbProjects;
+  const QTreeWidgetItem* line = list->itemAt(position);
+  if (!ProjectOfLine(line)) return;  // empty space: no project to act on
+  CurrentLineChanged(line);           // what the menu acts on is the line clicked
+  FPopProject->popup(list->viewport()->mapToGlobal(position));
+}
+
 void TframeProjectManager::CopyProject() {
-  const int row = FUi->lbProjects->currentRow();
-  if (row < 0 || row >= FProjects.Count()) return;
-  FProjects.DuplicateProject(*FProjects.Projects(row));  // the copy becomes active
+  const TProject* source = FProjects.ActiveProject();
+  if (!source) return;
+  FProjects.DuplicateProject(*source);  // the copy becomes active
   if (FNotifier) emit FNotifier->projectListChanged();
 }
 
@@ -134,6 +160,17 @@ void TframeProjectManager::SignalActiveChanged(bool checked) {
 void TframeProjectManager::FrequencyChanged(const QString& text) {
   const double frequency = ParseDecimal(text.toStdString()).value_or(kDefaultToneFrequency);
   if (FGenerator) FGenerator->SetFrequency(frequency);
+}
+
+void TframeProjectManager::FrequencyEdited() {
+  const QString typed = FUi->edFrequency->text();
+  const double frequency = ParseDecimal(typed.toStdString()).value_or(kDefaultToneFrequency);
+  if (frequency <= TSignalGenerator::kHighestFrequency) return;
+  SetToneFrequency(TSignalGenerator::kHighestFrequency);
+  const QString highest = QString::number(TSignalGenerator::kHighestFrequency);
+  FDialogs.Inform(this, QStringLiteral("%1 Hz is above the highest test tone, %2 Hz (half the sample rate): "
+                                       "the tone plays %2 Hz.")
+                            .arg(typed.trimmed(), highest));
 }
 
 }  // namespace bextor

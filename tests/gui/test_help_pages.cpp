@@ -144,7 +144,7 @@ TEST_F(HelpKey, OtherKeysOpenNothing) {
 }
 
 TEST_F(HelpKey, TheHelpMenuOpensTheTableOfContents) {
-  Child<QAction>(window_, "miContents")->trigger();
+  Child<QAction>(window_, "actHelpContents")->trigger();
   EXPECT_EQ(dialogs_.Urls, QStringList{QUrl::fromLocalFile(QString::fromStdString(shared_.File("help/HTML/index.html"))).toString()});
   EXPECT_EQ(HelpPageUrl(settings_).toString(), dialogs_.Urls.value(0));
 }

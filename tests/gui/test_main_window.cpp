@@ -7,10 +7,13 @@
 #include "common/Clock.h"
 #include "common/NumberFormat.h"
 #include "gui/ChangeNotifier.h"
+#include "gui/ColourPanel.h"
+#include "gui/form_about.h"
 #include "gui/DesignPreview.h"
 #include "gui/UserDialogs.h"
 #include "project/VersionInfo.h"
 #include "gui/frame_projectmanager.h"
+#include "gui/ProjectList.h"
 #include "audio/SignalGenerator.h"
 #include "persistence/DBHandler.h"
 #include "persistence/DriverFile.h"
@@ -45,7 +48,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QMimeData>
+#include <QContextMenuEvent>
+#include <QSet>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QToolButton>
 #include <QTest>
 #include <QUrl>
@@ -83,7 +92,16 @@ protected:
     return path;
   }
   QAction* Action(const char* name) const { return window_->findChild<QAction*>(QLatin1String(name)); }
-  QListWidget* ProjectList() const { return window_->findChild<QListWidget*>(QStringLiteral("lbProjects")); }
+  TProjectList* ProjectList() const { return window_->findChild<TProjectList*>(QStringLiteral("lbProjects")); }
+  QString LineText(int row) const { return ProjectList()->topLevelItem(row)->text(0); }
+  // The highlighted line: the current one, and the only one selected.
+  int HighlightedRow() const {
+    const TProjectList* list = ProjectList();
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    EXPECT_EQ(selected.size(), list->currentItem() ? 1 : 0);
+    if (!selected.isEmpty()) EXPECT_EQ(selected[0], list->currentItem());
+    return list->indexOfTopLevelItem(list->currentItem());
+  }
   QString Caption(const char* label) const {
     return window_->findChild<QLabel*>(QLatin1String(label))->text();
   }
@@ -113,9 +131,9 @@ TEST_F(MainWindow, CommandLineProjectsOpenInOrderOnceShownAndTheLastIsActive) {
   EXPECT_EQ(manager_.Projects(1)->FileName, settings_.FProjectsFolder + "second.bpr");
   EXPECT_EQ(manager_.ActiveProjectIndex(), 1);
   EXPECT_FALSE(manager_.Changed());
-  ASSERT_EQ(ProjectList()->count(), 2);
-  EXPECT_EQ(ProjectList()->item(0)->text(), "first");
-  EXPECT_EQ(ProjectList()->currentRow(), 1);
+  ASSERT_EQ(ProjectList()->topLevelItemCount(), 2);
+  EXPECT_EQ(LineText(0), "first");
+  EXPECT_EQ(HighlightedRow(), 1);
   EXPECT_EQ(window_->ProjectFrame()->Project(), manager_.Projects(1));
   EXPECT_EQ(Caption("sBoxType"), "vented");
   EXPECT_FALSE(Action("actSaveProject")->isEnabled());
@@ -271,7 +289,7 @@ TEST_F(MainWindow, DroppedFilesOpenWhenTheyAreProjects) {
   EXPECT_EQ(manager_.ActiveProject(), manager_.Projects(1));
   ASSERT_EQ(dialogs_.Messages.size(), 1);
   EXPECT_TRUE(dialogs_.Messages[0].startsWith(QString::fromStdString(documents_.File("letter.bpr")) + ": "));
-  EXPECT_EQ(ProjectList()->count(), 2);
+  EXPECT_EQ(ProjectList()->topLevelItemCount(), 2);
 }
 
 TEST_F(MainWindow, BadProjectFilesAreReportedAndNotKept) {
@@ -399,8 +417,8 @@ TEST_F(MainWindow, ANewProjectFromTheWizardIsShownSelectedAndSavedUnderItsName) 
   EXPECT_EQ(project->Name, "mybox");
   EXPECT_EQ(project->Box.BType, btVented);
   EXPECT_EQ(window_->ProjectFrame()->Project(), project);
-  EXPECT_EQ(ProjectList()->currentRow(), 0);
-  EXPECT_EQ(ProjectList()->item(0)->text(), "mybox");
+  EXPECT_EQ(HighlightedRow(), 0);
+  EXPECT_EQ(LineText(0), "mybox");
   EXPECT_FALSE(wizard->isVisible());
 
   const std::string path = settings_.FProjectsFolder + "mybox.bpr";
@@ -463,7 +481,7 @@ TEST_F(MainWindow, SavingANewProjectAsksForAFileAndNeverTakesAnotherOpenProjects
   Action("actSaveProject")->trigger();
   EXPECT_FALSE(project->Modified());
   EXPECT_EQ(project->FileName, settings_.FProjectsFolder + "mine.bpr");
-  EXPECT_EQ(ProjectList()->item(1)->text(), "mine");
+  EXPECT_EQ(LineText(1), "mine");
   EXPECT_FALSE(Action("actSaveAll")->isEnabled());
 }
 
@@ -485,7 +503,7 @@ TEST_F(MainWindow, SaveAsOntoAnOpenProjectOrCancelledWritesNothing) {
   Action("actSaveAs")->trigger();
   EXPECT_EQ(active->FileName, settings_.FProjectsFolder + "third.bpr");
   EXPECT_FALSE(active->Modified());
-  EXPECT_EQ(ProjectList()->item(1)->text(), "third");
+  EXPECT_EQ(LineText(1), "third");
   // The project page shows when the file was written.
   EXPECT_EQ(Caption("pnlModified"), QString::fromStdString(DateTimeText(active->ProjectInfo.ModifyDate)));
 }
@@ -529,7 +547,7 @@ TEST_F(MainWindow, ClosingAModifiedProjectAsksAndOnlyClosesWhenNothingIsLost) {
   Action("actCloseProject")->trigger();
   EXPECT_EQ(manager_.Count(), 1);
   EXPECT_EQ(manager_.ActiveProject(), first);
-  EXPECT_EQ(ProjectList()->count(), 1);
+  EXPECT_EQ(ProjectList()->topLevelItemCount(), 1);
   EXPECT_EQ(dialogs_.Questions,
             QStringList({"Save changes before closing?", "Save changes before closing?", "Save changes before closing?"}));
   EXPECT_EQ(QDir(QString::fromStdString(settings_.FProjectsFolder)).entryList(QDir::Files).size(), 0);
@@ -569,30 +587,279 @@ TEST_F(MainWindow, ExitAsksOnlyWhenSomethingIsModifiedAndNeverLosesAnUnsavedProj
   EXPECT_TRUE(window_->close());
 }
 
-TEST_F(MainWindow, TheProjectListShowsHidesActivatesAndCopies) {
-  const std::string first = SavedProject("first"), second = SavedProject("second", btClosed);
-  Start({QString::fromStdString(first), QString::fromStdString(second)});
+// Each gesture on the project list, in turn, as a user makes it: afterwards the highlighted
+// line is the active project, the editing frame shows it, and the right project was acted on.
+TEST_F(MainWindow, TheProjectListActsOnTheLineTheUserPointsAt) {
+  const std::string alpha = SavedProject("alpha"), beta = SavedProject("beta", btClosed), gamma = SavedProject("gamma");
+  Start({QString::fromStdString(alpha), QString::fromStdString(beta), QString::fromStdString(gamma)});
   Settle();
-  QListWidget* list = ProjectList();
-  list->item(0)->setCheckState(Qt::Unchecked);
-  EXPECT_FALSE(manager_.Projects(0)->Visible);
-  EXPECT_FALSE(manager_.Projects(0)->Modified());  // visibility is not stored
-
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-  EXPECT_EQ(manager_.ActiveProjectIndex(), 0);
-  EXPECT_EQ(window_->ProjectFrame()->Project(), manager_.Projects(0));
-
+  TProjectList* list = ProjectList();
+  QWidget* viewport = list->viewport();
   QMenu* menu = window_->findChild<QMenu*>(QStringLiteral("popProject"));
   ASSERT_NE(menu, nullptr);
   QStringList captions;
   for (const QAction* item : menu->actions()) captions << item->text();
   EXPECT_EQ(captions, QStringList({"Close project", "Copy project", "Save project", "Save as", "Save all"}));
-  menu->findChild<QAction*>(QStringLiteral("MenuItem1"))->trigger();
-  ASSERT_EQ(manager_.Count(), 3);
-  EXPECT_EQ(list->item(2)->text(), "Copy of first");
-  EXPECT_EQ(list->currentRow(), 2);
-  EXPECT_EQ(window_->ProjectFrame()->Project(), manager_.Projects(2));
-  EXPECT_TRUE(Action("actSaveProject")->isEnabled());
+
+  const auto line = [&](int row) { return list->visualItemRect(list->topLevelItem(row)).center(); };
+  const auto check_box = [&](int row) {
+    const QStyle* style = list->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int side = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
+    return QPoint(list->visualItemRect(list->topLevelItem(row)).left() + margin + side / 2, line(row).y());
+  };
+  const auto empty_space = [&] {
+    const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
+    return QPoint(last.center().x(), last.bottom() + 2 * last.height());
+  };
+  const auto click = [&](QPoint at) { QTest::mouseClick(viewport, Qt::LeftButton, {}, at); };
+  // A right click: the button, then the context-menu request the window system sends.
+  const auto right_click = [&](QPoint at) {
+    QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &request);
+  };
+  const auto choose = [&](const char* command) {
+    ASSERT_TRUE(menu->isVisible());
+    for (QAction* item : menu->actions())
+      if (item->text() == QLatin1String(command)) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  };
+  const struct {
+    const char* gesture;
+    std::function<void()> make;
+    QStringList projects;  // the open projects afterwards, in order
+    int active;
+    QList<bool> visible;
+  } cases[] = {
+      {"click on a line", [&] { click(line(0)); }, {"alpha", "beta", "gamma"}, 0, {true, true, true}},
+      {"click on another line's check box", [&] { click(check_box(2)); }, {"alpha", "beta", "gamma"}, 0, {true, true, false}},
+      {"click on the active line's check box", [&] { click(check_box(0)); }, {"alpha", "beta", "gamma"}, 0, {false, true, false}},
+      {"arrow down", [&] { QTest::keyClick(list, Qt::Key_Down); }, {"alpha", "beta", "gamma"}, 1, {false, true, false}},
+      {"arrow down again", [&] { QTest::keyClick(list, Qt::Key_Down); }, {"alpha", "beta", "gamma"}, 2, {false, true, false}},
+      {"arrow up", [&] { QTest::keyClick(list, Qt::Key_Up); }, {"alpha", "beta", "gamma"}, 1, {false, true, false}},
+      {"click on empty space", [&] { click(empty_space()); }, {"alpha", "beta", "gamma"}, 1, {false, true, false}},
+      {"drag from a line onto another (the highlight follows)", [&] {
+         QTest::mousePress(viewport, Qt::LeftButton, {}, line(0));
+         QMouseEvent move(QEvent::MouseMove, QPointF(line(2)), viewport->mapToGlobal(QPointF(line(2))), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(viewport, &move);
+         QTest::mouseRelease(viewport, Qt::LeftButton, {}, line(2));
+       }, {"alpha", "beta", "gamma"}, 2, {false, true, false}},
+      {"right click on the first line, Save as (cancelled)", [&] {
+         dialogs_.Files = {""};
+         right_click(line(0));
+         choose("Save as");
+         EXPECT_EQ(dialogs_.ProposedFiles.value(0), QString::fromStdString(alpha));
+       }, {"alpha", "beta", "gamma"}, 0, {false, true, false}},
+      {"right click on the last line, Close project", [&] {
+         right_click(line(2));
+         choose("Close project");
+       }, {"alpha", "beta"}, 1, {false, true}},
+      {"right click on the first line, Copy project", [&] {
+         right_click(line(0));
+         choose("Copy project");
+       }, {"alpha", "beta", "Copy of alpha"}, 2, {false, true, false}},
+      {"right click on empty space", [&] {
+         right_click(empty_space());
+         EXPECT_FALSE(menu->isVisible());
+       }, {"alpha", "beta", "Copy of alpha"}, 2, {false, true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gesture);
+    c.make();
+    Settle();
+    EXPECT_FALSE(menu->isVisible());
+    QStringList projects, lines;
+    QList<bool> visible;
+    for (int i = 0; i < manager_.Count(); ++i) {
+      projects << QString::fromStdString(manager_.Projects(i)->GetName());
+      visible << manager_.Projects(i)->Visible;
+    }
+    for (int i = 0; i < list->topLevelItemCount(); ++i) lines << LineText(i);
+    EXPECT_EQ(projects, c.projects);
+    EXPECT_EQ(lines, c.projects);
+    EXPECT_EQ(visible, c.visible);
+    EXPECT_EQ(manager_.ActiveProjectIndex(), c.active);
+    EXPECT_EQ(HighlightedRow(), c.active);
+    EXPECT_EQ(window_->ProjectFrame()->Project(), manager_.ActiveProject());
+  }
+  EXPECT_TRUE(Action("actSaveProject")->isEnabled());  // the copy is not saved yet
+  EXPECT_TRUE(manager_.Projects(1)->Visible && !manager_.Projects(0)->Modified());  // visibility is not stored
+  EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
+}
+
+TEST_F(MainWindow, EachLineShowsItsCurveColourAndFileAndElidesALongName) {
+  const std::string path = SavedProject("sealed", btClosed);
+  Start({QString::fromStdString(path)});
+  Settle();
+  TProject* unsaved = NewProject(std::string(200, 'w') + " end");
+  TProjectList* list = ProjectList();
+  const auto swatch = [&](int row) {
+    const QImage image = list->topLevelItem(row)->icon(0).pixmap(list->iconSize()).toImage();
+    return image.pixelColor(image.rect().center());
+  };
+  EXPECT_EQ(swatch(0), ColourFromBgr(manager_.Projects(0)->Color));
+  EXPECT_EQ(list->topLevelItem(0)->toolTip(0), "sealed\n" + QDir::toNativeSeparators(QString::fromStdString(path)));
+  EXPECT_EQ(list->topLevelItem(1)->toolTip(0), QString::fromStdString(unsaved->Name) + "\nNot saved yet");
+  // The name is cut to the column, which never grows beyond the list.
+  EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
+  EXPECT_LE(list->columnWidth(0), list->viewport()->width());
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+
+  // A colour chosen in the editing frame reaches the swatch.
+  unsaved->Color = 0x00FF00;
+  emit window_->Notifier()->projectEdited(unsaved);
+  EXPECT_EQ(swatch(1), QColor(0, 255, 0));
+
+  // A copy: a name of its own and a colour no other curve has.
+  QMenu* menu = window_->findChild<QMenu*>(QStringLiteral("popProject"));
+  for (int copies = 0; copies < 2; ++copies) menu->findChild<QAction*>(QStringLiteral("MenuItem1"))->trigger();
+  ASSERT_EQ(manager_.Count(), 4);
+  EXPECT_EQ(LineText(3), "Copy of Copy of " + QString::fromStdString(unsaved->Name));
+  QSet<QRgb> colours;
+  for (int row = 0; row < 4; ++row) colours << swatch(row).rgb();
+  EXPECT_EQ(colours.size(), 4);
+}
+
+// Every menu of the menu bar, with the menus inside them.
+QList<QAction*> MenuBarActions(const QMenuBar& bar) {
+  QList<QAction*> actions;
+  QList<QMenu*> menus;
+  for (QAction* title : bar.actions()) {
+    actions << title;
+    if (title->menu()) menus << title->menu();
+  }
+  while (!menus.isEmpty()) {
+    const QMenu* menu = menus.takeFirst();
+    for (QAction* action : menu->actions()) {
+      actions << action;
+      if (action->menu()) menus << action->menu();
+    }
+  }
+  return actions;
+}
+
+TEST_F(MainWindow, TheMenuBarHoldsEveryToolBarCommandWithItsShortcut) {
+  Start();
+  Settle();
+  const QMenuBar* bar = window_->menuBar();
+  QStringList titles;
+  for (const QAction* title : bar->actions())
+    if (title->isVisible()) titles << title->text();
+  EXPECT_EQ(titles.first(), "&File");
+  for (const char* title : {"&Plot", "&Tools", "&Help"}) EXPECT_TRUE(titles.contains(QLatin1String(title))) << title;
+  EXPECT_EQ(titles.last(), "&Help");
+
+  const QList<QAction*> commands = MenuBarActions(*bar);
+  for (const QToolButton* button : window_->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->findChildren<QToolButton*>()) {
+    if (button->objectName().startsWith(QLatin1String("qt_"))) continue;  // the tool bar's own overflow button
+    if (button->defaultAction()) EXPECT_TRUE(commands.contains(button->defaultAction())) << button->text().toStdString();
+    if (button->menu()) EXPECT_TRUE(commands.contains(button->menu()->menuAction())) << button->objectName().toStdString();
+  }
+  const struct {
+    const char* action;
+    const char* shortcut;
+    const char* hint;  // on the tool bar; none for commands only in menus
+  } expected[] = {
+      {"actOpenProject", "Ctrl+O", "Open Project (Ctrl+O)"},
+      {"actNewProject", "Ctrl+N", "Create New Project (Ctrl+N)"},
+      {"actSaveProject", "Ctrl+S", "Save Project (Ctrl+S)"},
+      {"actSaveAs", "Ctrl+Shift+S", "Save Project as... (Ctrl+Shift+S)"},
+      {"actSaveAll", "", "Save All"},
+      {"actDatabaseMaintenance", "Alt+D", "Driver Database (Alt+D)"},
+      {"actOptions", "", "Options"},
+      {"actCloseProject", "Ctrl+W", nullptr},
+      {"actExit", "Ctrl+Q", nullptr},
+      {"actHelp", "F1", nullptr},
+      {"actHelpContents", "", nullptr},
+      {"actAbout", "", nullptr},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.action);
+    QAction* action = Action(e.action);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(commands.contains(action));
+    EXPECT_EQ(action->shortcut(), QKeySequence(QLatin1String(e.shortcut)));
+    if (e.hint) EXPECT_EQ(action->toolTip(), e.hint);
+  }
+  // No shortcut is given twice.
+  QList<QKeySequence> shortcuts;
+  for (const QAction* action : commands)
+    if (!action->shortcut().isEmpty()) {
+      EXPECT_FALSE(shortcuts.contains(action->shortcut())) << action->shortcut().toString().toStdString();
+      shortcuts << action->shortcut();
+    }
+  // Edit is in the menu bar exactly while it holds a command.
+  QMenu* edit = window_->EditMenu();
+  const bool had_commands = !edit->actions().isEmpty();
+  QAction* command = edit->addAction(QStringLiteral("Something to edit"));
+  EXPECT_TRUE(edit->menuAction()->isVisible());
+  if (!had_commands) {
+    command->setVisible(false);
+    EXPECT_FALSE(edit->menuAction()->isVisible());
+    command->setVisible(true);
+    edit->removeAction(command);
+    EXPECT_FALSE(edit->menuAction()->isVisible());
+  }
+}
+
+TEST_F(MainWindow, CtrlWClosesTheActiveProjectAndCtrlQQuitsThroughTheExitCheck) {
+  const std::string first = SavedProject("first"), second = SavedProject("second");
+  Start({QString::fromStdString(first), QString::fromStdString(second)});
+  Settle();
+  QApplication::setActiveWindow(window_.get());
+  QTest::mouseClick(ProjectList()->viewport(), Qt::LeftButton, {},
+                    ProjectList()->visualItemRect(ProjectList()->topLevelItem(0)).center());
+  QTest::keyClick(ProjectList(), Qt::Key_W, Qt::ControlModifier);
+  ASSERT_EQ(manager_.Count(), 1);
+  EXPECT_EQ(manager_.Projects(0)->FileName, second);
+  NewProject("unsaved");
+  dialogs_.Answers = {QMessageBox::Cancel};
+  QTest::keyClick(ProjectList(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(dialogs_.Questions, QStringList{"Save changes before exiting?"});
+  dialogs_.Answers = {QMessageBox::No};
+  QTest::keyClick(ProjectList(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_EQ(manager_.Count(), 2);  // nothing closed on the way out
+}
+
+TEST_F(MainWindow, SaveAsStartsInTheProjectsFolderWhenTheFoldersGoneAndAsksBeforeReplacingAFile) {
+  const test::TTempFolder elsewhere;
+  const QString folder = QString::fromStdString(elsewhere.Path()) + "gone/";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const std::string path = (folder + "Sub.bpr").toStdString();
+  SaveProjectToFile(path, *test::Design(btVented));
+  Start({QString::fromStdString(path)});
+  Settle();
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  TProject* project = manager_.ActiveProject();
+
+  dialogs_.Files = {""};
+  Action("actSaveAs")->trigger();
+  const QFileDialog* dialog = window_->SaveDialog();
+  EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(QString::fromStdString(settings_.FProjectsFolder)).absolutePath());
+  EXPECT_EQ(QFileInfo(dialogs_.ProposedFiles.value(0)).fileName(), "Sub.bpr");
+
+  // A file no open project has: asked first; No writes nothing, Yes replaces it.
+  const std::string existing = SavedProject("existing", btClosed);
+  const std::string before = ReadFile(existing);
+  dialogs_.Files = {QString::fromStdString(existing)};
+  dialogs_.Answers = {QMessageBox::No};
+  Action("actSaveAs")->trigger();
+  EXPECT_EQ(dialogs_.Questions, QStringList{"Replace file?"});
+  EXPECT_EQ(ReadFile(existing), before);
+  EXPECT_EQ(project->FileName, path);
+  dialogs_.Files = {QString::fromStdString(existing)};
+  dialogs_.Answers = {QMessageBox::Yes};
+  Action("actSaveAs")->trigger();
+  EXPECT_EQ(project->FileName, existing);
+  EXPECT_NE(ReadFile(existing), before);
+  // The new name everywhere it is shown.
+  EXPECT_EQ(LineText(0), "existing");
+  EXPECT_EQ(Caption("Panel3"), "Project: existing");
+  EXPECT_TRUE(window_->windowTitle().endsWith("existing"));
+  EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
 }
 
 TEST_F(MainWindow, TheOpenProjectListShowsTheProjectsFolder) {
@@ -643,15 +910,21 @@ TEST_F(MainWindow, HelpOpensTheLocalPagesAndOnlyTheWebPagesThatAreNamed) {
   QMenu* menu = window_->findChild<QMenu*>(QStringLiteral("popHelpMenu"));
   ASSERT_NE(menu, nullptr);
   const QList<QAction*> top = menu->actions();
-  ASSERT_EQ(top.size(), 4);  // Help, Internet, a separator, About
-  top[0]->menu()->actions()[0]->trigger();
+  ASSERT_EQ(top.size(), 5);  // help on the focus, contents, Internet, a separator, About
+  EXPECT_EQ(top[0], Action("actHelp"));
+  top[1]->trigger();
   EXPECT_EQ(dialogs_.Urls.value(0), QUrl::fromLocalFile(QString::fromStdString(shared_.File("help/HTML/index.html"))).toString());
   QStringList shown;
-  for (QAction* item : top[1]->menu()->actions())
+  for (QAction* item : top[2]->menu()->actions())
     if (item->isVisible()) shown << item->text();
   EXPECT_EQ(shown, QStringList({"Home page", "Make a donation"}));
-  EXPECT_TRUE(top[2]->isSeparator());
-  EXPECT_EQ(top[3], Action("actAbout"));
+  EXPECT_TRUE(top[3]->isSeparator());
+  EXPECT_EQ(top[4], Action("actAbout"));
+  // Chosen from the menu, help opens the topic of what has the focus.
+  ProjectList()->setFocus();
+  top[0]->trigger();
+  EXPECT_EQ(dialogs_.Urls.value(1),
+            QUrl::fromLocalFile(QString::fromStdString(shared_.File("help/HTML/main-window.html"))).toString() + "#project-list");
 }
 
 TEST_F(MainWindow, AboutShowsTheReadmeOrSaysItIsMissing) {
@@ -714,6 +987,38 @@ TEST_F(ToneControls, TheFrequencyEditTakesEitherDecimalMark) {
   frame_.SetToneFrequency(123.456);
   EXPECT_EQ(frequency_->text(), "123.46");
   EXPECT_EQ(generator_.Frequency(), 123.46);
+}
+
+TEST_F(ToneControls, ATypedFrequencyAboveHalfTheSampleRateIsClampedWithAMessage) {
+  frequency_->selectAll();
+  QTest::keyClicks(frequency_, "1e9");
+  EXPECT_EQ(generator_.Frequency(), TSignalGenerator::kHighestFrequency);  // never aliased while typing
+  QTest::keyClick(frequency_, Qt::Key_Return);
+  EXPECT_EQ(frequency_->text(), "24000.00");
+  EXPECT_EQ(generator_.Frequency(), 24000.0);
+  EXPECT_EQ(dialogs_.Messages,
+            QStringList{"1e9 Hz is above the highest test tone, 24000 Hz (half the sample rate): the tone plays 24000 Hz."});
+  // In range, or tuned from the plot's cursor: no message.
+  dialogs_.Messages.clear();
+  frequency_->selectAll();
+  QTest::keyClicks(frequency_, "23999");
+  QTest::keyClick(frequency_, Qt::Key_Return);
+  frame_.SetToneFrequency(30000.0);
+  EXPECT_EQ(frequency_->text(), "24000.00");
+  EXPECT_TRUE(dialogs_.Messages.isEmpty());
+}
+
+TEST(AboutText, TheReadmesParagraphsAreJoinedSoTheyWrapOnce) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"Title\n\nOne paragraph\nwrapped in\nthree lines.\n", "Title\n\nOne paragraph wrapped in three lines.\n"},
+      {"Files:\r\n  projects/   designs\r\n  drivers/    drivers\r\nEnd\r\n", "Files:\n  projects/   designs\n  drivers/    drivers\nEnd\n"},
+      {"List:\n- one\n- two\n* three\nmore of three", "List:\n- one\n- two\n* three more of three"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UnwrapParagraphs(QString::fromLatin1(c.text)), c.shown) << c.text;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The main window's layout between runs (its place, size and splitter panes in a file of its
-// own in the settings folder) and its caption naming the active project and marking it modified.
+// own in the settings folder), the recent projects kept in the same file, and its caption
+// naming the active project and marking it modified.
 
 #include "gui/form_main.h"
 
@@ -16,7 +17,11 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
@@ -75,10 +80,10 @@ TEST_F(WindowState, APlaceOnAScreenThatIsGoneIsBroughtOntoThePresentOne) {
     const char* what;
     QRect stored;
   } cases[] = {
-      {"far right and below", {area.right() + 3000, area.bottom() + 2000, 600, 400}},
-      {"left of and above the screen", {area.left() - 5000, area.top() - 900, 600, 400}},
+      {"far right and below", {area.right() + 3000, area.bottom() + 2000, 600, 480}},
+      {"left of and above the screen", {area.left() - 5000, area.top() - 900, 600, 480}},
       {"larger than the screen", {area.left(), area.top(), area.width() + 800, area.height() + 600}},
-      {"half off the right edge", {area.right() - 100, area.top() + 10, 600, 400}},
+      {"half off the right edge", {area.right() - 100, area.top() + 10, 600, 480}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,6 +159,67 @@ TEST_F(WindowState, TheCaptionNamesTheActiveProjectAndMarksItModifiedUntilSaved)
   dialogs_.Answers.push_back(QMessageBox::No);
   window_->CloseProject();
   EXPECT_EQ(window_->windowTitle(), "Bextor 0.1.0");
+}
+
+// File > Recent projects over several runs: the last ten opened or saved, newest first, kept
+// in the window-state file; a file that is gone is shown disabled until it is removed.
+TEST_F(WindowState, RecentProjectsSurviveARestartAndAMissingOneIsShownDisabled) {
+  std::vector<QString> files;
+  for (int i = 0; i < 12; ++i) {
+    files.push_back(QString::fromStdString(settings_.FProjectsFolder + "design " + std::to_string(i) + ".bpr"));
+    SaveProjectToFile(files.back().toStdString(), *test::Design(btClosed));
+  }
+  Run();
+  for (const QString& file : files) window_->OpenProject(file);
+  window_->OpenProject(files[4]);  // already open: not used again
+  EXPECT_EQ(dialogs_.Messages, QStringList{"Project is already opened!"});
+  dialogs_.Messages.clear();
+  const QString renamed = QString::fromStdString(settings_.FProjectsFolder + "renamed.bpr");
+  dialogs_.Files = {renamed};
+  window_->SaveProjectAs();  // the last one opened, under a new name
+  const QStringList expected = {renamed,  files[11], files[10], files[9], files[8],
+                                files[7], files[6],  files[5],  files[4], files[3]};
+  EXPECT_EQ(window_->RecentProjects(), expected);
+
+  ASSERT_TRUE(window_->close());  // the window's layout is stored beside the list
+  while (manager_.Count() > 0) manager_.RemoveProject(manager_.Projects(0));  // the program has ended
+  QFile::remove(files[6]);
+  Run();
+  EXPECT_EQ(window_->RecentProjects(), expected);
+  QMenu* menu = window_->findChild<QMenu*>(QStringLiteral("mnuRecentProjects"));
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  const QList<QAction*> items = menu->actions();
+  ASSERT_EQ(items.size(), 13);  // ten projects, a separator, the two commands
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i]->toolTip(), QDir::toNativeSeparators(expected[i]));
+    EXPECT_EQ(items[i]->isEnabled(), expected[i] != files[6]);
+  }
+  EXPECT_EQ(items[0]->text(), "&1 renamed");
+  EXPECT_EQ(items[9]->text(), "1&0 design 3");
+  EXPECT_TRUE(items[10]->isSeparator());
+  items[2]->trigger();
+  ASSERT_EQ(manager_.Count(), 1);
+  EXPECT_EQ(QString::fromStdString(manager_.Projects(0)->FileName), files[10]);
+  EXPECT_EQ(window_->RecentProjects().first(), files[10]);
+
+  window_->findChild<QAction*>(QStringLiteral("actRemoveMissingRecent"))->trigger();
+  EXPECT_EQ(window_->RecentProjects().size(), 9);
+  EXPECT_FALSE(window_->RecentProjects().contains(files[6]));
+  Run();
+  EXPECT_EQ(window_->RecentProjects().size(), 9);
+  window_->FillRecentProjectsMenu();
+  window_->findChild<QAction*>(QStringLiteral("actClearRecent"))->trigger();
+  Run();
+  window_->FillRecentProjectsMenu();
+  const QList<QAction*> left = window_->findChild<QMenu*>(QStringLiteral("mnuRecentProjects"))->actions();
+  ASSERT_EQ(left.size(), 4);
+  EXPECT_EQ(left[0]->text(), "No recent projects");
+  EXPECT_FALSE(left[0]->isEnabled());
+  EXPECT_FALSE(window_->findChild<QAction*>(QStringLiteral("actClearRecent"))->isEnabled());
+  EXPECT_FALSE(window_->findChild<QAction*>(QStringLiteral("actRemoveMissingRecent"))->isEnabled());
+  EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
 }
 
 }  // namespace
