@@ -96,8 +96,10 @@ bool HasParameterValues(const TDriverData& data) {
 
 namespace {
 
+// A value below what an edit takes (a fitted inductance of 1e-12 H where the sweep shows none)
+// is no value.
 void EnterValue(TDriverData& data, int pos, double value) {
-  if (!(value > 0.0)) return;
+  if (!(value >= kSmallestEditedMagnitude)) return;
   SetParameterValue(data, DriverParameter(pos), value);
   data.ParState[static_cast<std::size_t>(pos)] = 'E';
 }

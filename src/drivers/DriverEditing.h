@@ -51,10 +51,11 @@ TParameterText ReadParameterText(std::string_view text, const TDriverParameter& 
 bool HasParameterValues(const TDriverData& data);
 
 // Puts what impedance sweeps gave into the driver as entered values ('E'): Re, Le, Fs, Qms,
-// Qes, the semi-inductance's KLe and fLe when it was fitted, Sd when given (above 0), and the
+// Qes, the semi-inductance's KLe and fLe when it was fitted, Sd when given, and the
 // second sweep's compliance as Vas when Sd is known, as Mms otherwise. The values that follow
 // from these (Qts, and with a second sweep Vas, Mms, Cms and BL) lose an earlier entry, so
-// that the solver derives them from the fit rather than keeping a contradicting one.
+// that the solver derives them from the fit rather than keeping a contradicting one. A value
+// below the smallest an edit takes (kSmallestEditedMagnitude) is left out.
 void EnterFittedParameters(TDriverData& data, const TDriverFit& fit, double Sd);
 
 }  // namespace bextor

@@ -120,7 +120,9 @@ void TImpedanceFitPlot::paintEvent(QPaintEvent*) {
         Qt::AlignRight | Qt::AlignVCenter);
   label({area.left() - text_height * 3.2, area.bottom()}, QStringLiteral("0"), Qt::AlignRight | Qt::AlignVCenter);
   label({area.left(), area.bottom() + text_height}, QString::number(f_min, 'g', 3) + tr(" Hz"), Qt::AlignCenter);
-  label({area.right(), area.bottom() + text_height}, QString::number(f_max, 'g', 3) + tr(" Hz"), Qt::AlignCenter);
+  // The last frequency ends at the plot's edge rather than past the widget's.
+  label({area.right() - text_height * 2, area.bottom() + text_height}, QString::number(f_max, 'g', 3) + tr(" Hz"),
+        Qt::AlignRight | Qt::AlignVCenter);
   painter.save();
   painter.setClipRect(area);
   DrawMeasured(painter, axes, *FFreeAir, Qt::SolidLine);
@@ -259,7 +261,7 @@ void TfrmImpedanceFit::ShowResult() {
   FUi->lblResidual->setText(residual);
   QStringList lines;
   const auto add = [&](const char* name, int pos, double value) {
-    if (value > 0.0) lines << QLatin1String(name) + QLatin1String(" = ") + FUnits.Show(pos, value);
+    if (value >= kSmallestEditedMagnitude) lines << QLatin1String(name) + QLatin1String(" = ") + FUnits.Show(pos, value);
   };
   const TSweepFit& free = FFit->FreeAir;
   add("Re", ppRe, free.Re);

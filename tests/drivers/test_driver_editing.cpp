@@ -1,5 +1,6 @@
 #include "drivers/DriverEditing.h"
 
+#include "drivers/Driver.h"
 #include "settings/Settings.h"
 #include "settings/Units.h"
 #include "support/TestSupport.h"
@@ -72,6 +73,36 @@ TEST(DriverEditing, ADriverHasParameterValuesOnlyBeyondWhatAResetFills) {
   EXPECT_FALSE(HasParameterValues(driver.Data));  // one parallel coil in the settings' air
   driver.Data.Gloss = -0.1;  // a negative result counts too
   EXPECT_TRUE(HasParameterValues(driver.Data));
+}
+
+TEST(DriverEditing, AFitIsEnteredAndWhatFollowsFromItIsLeftToTheSolver) {
+  TDriverObject driver((TEnvironment()));
+  TDriverData& data = driver.Data;
+  for (const int pos : {ppQts, ppMms, ppBL, ppZnom}) {
+    SetParameterValue(data, DriverParameter(pos), 7.0);
+    data.ParState[static_cast<std::size_t>(pos)] = 'E';
+  }
+  TDriverFit fit;
+  fit.FreeAir = {.Re = 6.0, .Le = 1e-12, .Fs = 30.0, .Qms = 4.0, .Qes = 0.4, .Qts = 0.36};
+  EnterFittedParameters(data, fit, 0.0);
+  for (const int entered : {ppRe, ppFs, ppQms, ppQes, ppMms, ppBL, ppZnom}) EXPECT_EQ(data.ParState[static_cast<std::size_t>(entered)], 'E') << entered;
+  EXPECT_EQ(data.Re, 6.0);
+  EXPECT_EQ(data.Mms, 7.0);  // no second sweep: the earlier mass stays
+  // Qts follows from Qms and Qes; an inductance below what an edit takes is none; no Sd given.
+  for (const int left : {ppQts, ppLe, ppKLe, ppSd}) EXPECT_EQ(data.ParState[static_cast<std::size_t>(left)], 'N') << left;
+  EXPECT_EQ(data.Qts, 0.0);
+
+  fit.Loaded = fit.FreeAir;
+  fit.Mms = 0.03;
+  EnterFittedParameters(data, fit, 0.0);  // without Sd the second sweep gives the mass
+  EXPECT_EQ(data.Mms, 0.03);
+  EXPECT_EQ(data.ParState[ppBL], 'N');
+  fit.Vas = 0.05;
+  EnterFittedParameters(data, fit, 0.02);  // with Sd it gives Vas, and the mass is solved
+  EXPECT_EQ(data.Vas, 0.05);
+  EXPECT_EQ(data.Sd, 0.02);
+  for (const int left : {ppMms, ppCms, ppBL}) EXPECT_EQ(data.ParState[static_cast<std::size_t>(left)], 'N') << left;
+  EXPECT_EQ(data.ParState[ppZnom], 'E');  // what the sweeps say nothing about stays
 }
 
 }  // namespace
