@@ -19,14 +19,19 @@ class TProjectList : public QTreeWidget {
   Q_OBJECT
 public:
   // What a line stands for.
-  enum TLineKind : std::uint8_t { lkProject = 1 };
+  enum TLineKind : std::uint8_t { lkProject = 1, lkMeasurement = 2 };
 
   explicit TProjectList(QWidget* parent = nullptr);
 
   // A new line for `project` at the end of the list.
   QTreeWidgetItem* AddProjectLine(const TProject& project);
-  // Shows the project's name, file, colour and visibility on its line.
+  // Shows the project's name, file, colour and visibility on its line, and its measurements.
   static void ShowProject(QTreeWidgetItem& line, const TProject& project);
+  // One line under the project's line per measurement: its file name, level offset and whether
+  // the file is missing, its colour as a dashed swatch, a check box for shown.
+  static void ShowMeasurements(QTreeWidgetItem& line, const TProject& project);
+  // The index in its project's measurements of a measurement's line; -1 for another line.
+  static int MeasurementIndexOf(const QTreeWidgetItem* line);
   // The project a line belongs to (compare it with the open projects before using it), or none.
   static const TProject* ProjectOf(const QTreeWidgetItem* line);
   static TLineKind KindOf(const QTreeWidgetItem& line);

@@ -8,6 +8,10 @@
 #include "audio/SignalGenerator.h"
 #include "common/NumberFormat.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QMenu>
 
 #include <algorithm>
@@ -116,6 +120,10 @@ void TframeProjectManager::CurrentLineChanged(const QTreeWidgetItem* line) {
 
 void TframeProjectManager::CheckChanged(const QTreeWidgetItem* line) {
   TProject* project = ProjectOfLine(line);
+  if (project && TProjectList::KindOf(*line) == TProjectList::lkMeasurement) {
+    ShowMeasurement(*project, TProjectList::MeasurementIndexOf(line), line->checkState(0) == Qt::Checked);
+    return;
+  }
   if (!project || TProjectList::KindOf(*line) != TProjectList::lkProject) return;
   const bool visible = line->checkState(0) == Qt::Checked;
   if (visible == project->Visible) return;
@@ -128,6 +136,10 @@ void TframeProjectManager::ShowLineMenu(const QPoint& position) {
   const QTreeWidgetItem* line = list->itemAt(position);
   if (!ProjectOfLine(line)) return;  // empty space: no project to act on
   CurrentLineChanged(line);           // what the menu acts on is the line clicked
+  if (TProjectList::KindOf(*line) == TProjectList::lkMeasurement) {
+    ShowMeasurementMenu(*ProjectOfLine(line), TProjectList::MeasurementIndexOf(line), list->viewport()->mapToGlobal(position));
+    return;
+  }
   FPopProject->popup(list->viewport()->mapToGlobal(position));
 }
 
@@ -171,6 +183,67 @@ void TframeProjectManager::FrequencyEdited() {
   FDialogs.Inform(this, QStringLiteral("%1 Hz is above the highest test tone, %2 Hz (half the sample rate): "
                                        "the tone plays %2 Hz.")
                             .arg(typed.trimmed(), highest));
+}
+
+// ---- Measurements under their project
+
+void TframeProjectManager::ShowMeasurement(TProject& project, int index, bool shown) {
+  TMeasurement& measurement = project.Measurements.at(static_cast<std::size_t>(index));
+  if (measurement.Shown == shown) return;
+  measurement.Shown = shown;
+  project.SetModified(true);  // the project remembers it
+  if (FNotifier) emit FNotifier->projectEdited(&project);
+}
+
+void TframeProjectManager::ShowMeasurementMenu(TProject& project, int index, const QPoint& at) {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("popMeasurement"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QAction* offset = menu->addAction(QStringLiteral("Level offset..."));
+  offset->setObjectName(QStringLiteral("actLevelOffset"));
+  // The offset moves a response on the magnitude plots; an impedance has none.
+  offset->setEnabled(project.Measurements.at(static_cast<std::size_t>(index)).Kind == TMeasurementKind::Response);
+  connect(offset, &QAction::triggered, this, [this, &project, index] { Guard([&] { AskLevelOffset(project, index); }); });
+  QAction* remove = menu->addAction(QStringLiteral("Remove measurement"));
+  remove->setObjectName(QStringLiteral("actRemoveMeasurement"));
+  connect(remove, &QAction::triggered, this, [this, &project, index] { Guard([&] { RemoveMeasurement(project, index); }); });
+  menu->popup(at);
+}
+
+void TframeProjectManager::AskLevelOffset(TProject& project, int index) {
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName(QStringLiteral("dlgLevelOffset"));
+  dialog->setWindowTitle(QStringLiteral("Level offset"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  auto* form = new QFormLayout(dialog);
+  auto* offset = new QDoubleSpinBox(dialog);
+  offset->setObjectName(QStringLiteral("spnLevelOffset"));
+  offset->setRange(-100.0, 100.0);
+  offset->setDecimals(1);
+  offset->setSuffix(QStringLiteral(" dB"));
+  offset->setValue(project.Measurements.at(static_cast<std::size_t>(index)).LevelOffset);
+  form->addRow(QStringLiteral("Added to the measured level:"), offset);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  form->addRow(buttons);
+  const TProject* target = &project;
+  FDialogs.OpenModal(*dialog, [this, target, index, offset](int result) {
+    // The project may have been closed while the dialog was open.
+    const int open = FProjects.IndexOf(target);
+    if (result != QDialog::Accepted || open < 0) return;
+    TProject& edited = *FProjects.Projects(open);
+    if (static_cast<std::size_t>(index) >= edited.Measurements.size()) return;
+    edited.Measurements[static_cast<std::size_t>(index)].LevelOffset = offset->value();
+    edited.SetModified(true);
+    if (FNotifier) emit FNotifier->projectEdited(&edited);
+  });
+}
+
+void TframeProjectManager::RemoveMeasurement(TProject& project, int index) {
+  project.Measurements.erase(project.Measurements.begin() + index);
+  project.SetModified(true);
+  if (FNotifier) emit FNotifier->projectEdited(&project);
 }
 
 }  // namespace bextor

@@ -57,6 +57,12 @@ private:
   void ShowProjectLine(const TProject* project);
   void CurrentLineChanged(const QTreeWidgetItem* line);
   void CheckChanged(const QTreeWidgetItem* line);
+  // A measurement's check box, its menu (level offset, remove) and what they change; the
+  // project is then modified, as it remembers its measurements.
+  void ShowMeasurement(TProject& project, int index, bool shown);
+  void ShowMeasurementMenu(TProject& project, int index, const QPoint& at);
+  void AskLevelOffset(TProject& project, int index);
+  void RemoveMeasurement(TProject& project, int index);
   void ShowLineMenu(const QPoint& position);
   void CopyProject();
   void SignalActiveChanged(bool checked);

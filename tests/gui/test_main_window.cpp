@@ -280,7 +280,10 @@ TEST_F(MainWindow, DroppedFilesOpenWhenTheyAreProjects) {
   ASSERT_EQ(manager_.Count(), 2);
   EXPECT_EQ(manager_.Projects(0)->FileName, path);
   EXPECT_EQ(manager_.Projects(1)->FileName, capitals);
-  EXPECT_EQ(dialogs_.Messages, QStringList{"Project is already opened!"});
+  // A .txt is taken as a measurement of the active project, and this one is none.
+  EXPECT_EQ(dialogs_.Messages, (QStringList{"Project is already opened!",
+                                            QString::fromStdString(documents_.File("notes.txt")) + ": no frequency data"}));
+  EXPECT_TRUE(manager_.Projects(1)->Measurements.empty());
 
   // A file that is no project: a message naming it, nothing half-read left behind.
   dialogs_.Messages.clear();

@@ -4,6 +4,7 @@
 #include "gui/MeasurementCommands.h"
 
 #include "gui/PlotPaintBox.h"
+#include "gui/ProjectList.h"
 #include "gui/form_main.h"
 #include "gui/frame_plot.h"
 #include "persistence/ProjectFile.h"
@@ -11,6 +12,13 @@
 #include "support/MainWindowGlobals.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QMenu>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +93,84 @@ TEST_F(MeasurementCommands, WithoutAProjectNothingIsAskedAndTheUserIsTold) {
   window_->OpenDroppedFiles({Q(response_)});
   EXPECT_EQ(dialogs_.Messages, QStringList(2, QStringLiteral("Add measurement: open or create a project first")));
   EXPECT_TRUE(dialogs_.ProposedFiles.isEmpty());
+}
+
+TEST_F(MeasurementCommands, EachMeasurementIsALineUnderItsProjectToShowOffsetOrRemove) {
+  TProject& project = OpenProject("box");
+  window_->OpenDroppedFiles({Q(response_), Q(impedance_)});
+  Settle();
+  auto* list = window_->findChild<TProjectList*>(QStringLiteral("lbProjects"));
+  ASSERT_TRUE(list);
+  QTreeWidgetItem* line = list->LineOf(&project);
+  ASSERT_EQ(line->childCount(), 2);
+  EXPECT_TRUE(line->isExpanded());
+  EXPECT_EQ(line->child(0)->text(0), "woofer.frd");
+  EXPECT_EQ(line->child(1)->text(0), "woofer.txt");
+  EXPECT_EQ(line->child(1)->toolTip(0), Q(impedance_));
+  EXPECT_EQ(line->child(0)->checkState(0), Qt::Checked);
+
+  // The check box shows and hides the measurement in the plot.
+  const QImage shown = Plot(2);  // SPL: the measured 80 to 90 dB lie in its range
+  project.SetModified(false);
+  line->child(0)->setCheckState(0, Qt::Unchecked);
+  EXPECT_FALSE(project.Measurements[0].Shown);
+  EXPECT_TRUE(project.Modified());
+  EXPECT_NE(Plot(2), shown);
+  line->child(0)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(Plot(2), shown);
+
+  // Its menu: a level offset for the response (none for the impedance), and Remove.
+  const auto menu_of = [&](int row) {
+    const QPoint at = list->visualItemRect(line->child(row)).center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &request);
+    Settle();
+    return window_->findChild<QMenu*>(QStringLiteral("popMeasurement"));
+  };
+  QMenu* menu = menu_of(1);
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("actLevelOffset"))->isEnabled());
+  menu->close();
+  Settle();
+  menu = menu_of(0);
+  ASSERT_TRUE(menu);
+  dialogs_.ModalAnswers.push_back([](QDialog& dialog) {
+    dialog.findChild<QDoubleSpinBox*>(QStringLiteral("spnLevelOffset"))->setValue(3.0);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  menu->findChild<QAction*>(QStringLiteral("actLevelOffset"))->trigger();
+  Settle();
+  EXPECT_EQ(project.Measurements[0].LevelOffset, 3.0);
+  EXPECT_EQ(line->child(0)->text(0), "woofer.frd (+3 dB)");
+  EXPECT_NE(Plot(2), shown);
+  menu = menu_of(0);
+  ASSERT_TRUE(menu);
+  menu->findChild<QAction*>(QStringLiteral("actRemoveMeasurement"))->trigger();
+  Settle();
+  ASSERT_EQ(project.Measurements.size(), 1u);
+  EXPECT_EQ(line->childCount(), 1);
+  EXPECT_EQ(line->child(0)->text(0), "woofer.txt");
+  EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
+}
+
+TEST_F(MeasurementCommands, AMeasurementWhoseFileIsGoneIsListedAsMissing) {
+  TProject& project = OpenProject("box");
+  window_->OpenDroppedFiles({Q(response_)});
+  Settle();
+  const std::string path = project.FileName;
+  SaveProjectToFile(path, project);
+  project.SetModified(false);
+  window_->findChild<QAction*>(QStringLiteral("actCloseProject"))->trigger();
+  ASSERT_EQ(manager_.Count(), 0);
+  ASSERT_TRUE(QFile::remove(Q(response_)));
+  window_->OpenProject(Q(path));
+  Settle();
+  auto* list = window_->findChild<TProjectList*>(QStringLiteral("lbProjects"));
+  QTreeWidgetItem* line = list->LineOf(manager_.ActiveProject());
+  ASSERT_EQ(line->childCount(), 1);
+  EXPECT_EQ(line->child(0)->text(0), "woofer.frd – missing");
+  EXPECT_TRUE(line->child(0)->toolTip(0).startsWith(Q(response_))) << line->child(0)->toolTip(0).toStdString();
+  EXPECT_EQ(dialogs_.Messages.size(), 1);  // the project opens and says which file is gone
 }
 
 TEST(MeasurementFiles, FrdZmaAndTxtInAnyLetterCaseAreMeasurements) {
