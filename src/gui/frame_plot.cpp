@@ -5,12 +5,14 @@
 #include "project/Project.h"
 #include "plot/CurveNotice.h"
 #include "plot/LabelLayout.h"
+#include "plot/MeasurementOverlay.h"
 #include "settings/Settings.h"
 #include "gui/ChangeNotifier.h"
 #include "gui/UserDialogs.h"
 #include "common/NumberFormat.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -20,6 +22,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace bextor {
@@ -287,6 +290,21 @@ void TframePlotWindow::ReadAllCurves(double frequency) {
     double value = FPlotHelper.GetValue(frequency);
     if (relative) value -= FPlotHelper.GetValue(FPlotHelper.ReferenceFrequency());
     FReadoutRows.push_back({QString::fromStdString(project->GetName()), QColor::fromRgb(QtRgbOf(project->Color)), value});
+    ReadMeasurements(*project, frequency);
+  }
+}
+
+void TframePlotWindow::ReadMeasurements(const TProject& project, double frequency) {
+  // Each shown measurement where it was measured, relative to its own value at the reference.
+  const int type = FPlotHelper.PlotType();
+  for (const TMeasurement& measurement : project.Measurements) {
+    const std::optional<double> value = measurement.Shown ? MeasuredValue(measurement, type, frequency) : std::nullopt;
+    if (!value) continue;
+    const double reference = FPlotHelper.Relative()
+                                 ? MeasuredValue(measurement, type, FPlotHelper.ReferenceFrequency()).value_or(*value)
+                                 : 0.0;
+    FReadoutRows.push_back({QFileInfo(QString::fromStdString(measurement.Path)).fileName(),
+                            QColor::fromRgb(QtRgbOf(measurement.Color)), *value - reference});
   }
 }
 

@@ -129,6 +129,8 @@ private:
   // (marked "rel" when asked) and every drawn curve's value in the table.
   TPlotHelper::TReadout Readout(int x, bool mark_relative);
   void ReadAllCurves(double frequency);
+  // The read-out rows of the project's shown measurements at the frequency.
+  void ReadMeasurements(const TProject& project, double frequency);
   // The read-outs show "-" and the table goes.
   void ResetReadouts();
   void ActiveProjectMayHaveChanged();

@@ -7,6 +7,7 @@
 #include "gui/ProjectList.h"
 #include "gui/form_main.h"
 #include "gui/frame_plot.h"
+#include "plot/MeasurementOverlay.h"
 #include "persistence/ProjectFile.h"
 #include "support/DriverFixtures.h"
 #include "support/MainWindowGlobals.h"
@@ -18,6 +19,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -171,6 +173,24 @@ TEST_F(MeasurementCommands, AMeasurementWhoseFileIsGoneIsListedAsMissing) {
   EXPECT_EQ(line->child(0)->text(0), "woofer.frd – missing");
   EXPECT_TRUE(line->child(0)->toolTip(0).startsWith(Q(response_))) << line->child(0)->toolTip(0).toStdString();
   EXPECT_EQ(dialogs_.Messages.size(), 1);  // the project opens and says which file is gone
+}
+
+TEST_F(MeasurementCommands, TheReadOutShowsTheMeasuredValueBesideTheCurves) {
+  TProject& project = OpenProject("box");
+  window_->OpenDroppedFiles({Q(response_), Q(impedance_)});
+  Settle();
+  Plot(2);
+  TframePlotWindow& plot = *window_->PlotFrame();
+  TPlotPaintBox* box = plot.PaintBox();
+  const int x = box->width() / 2;
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, box->height() / 2));
+  const double f = plot.PlotHelper().FreqAtColumn(x);
+  const auto& rows = plot.ReadoutRows();
+  ASSERT_EQ(rows.size(), 2u);  // the impedance has no value on SPL
+  EXPECT_EQ(rows[0].Name, "box");
+  EXPECT_EQ(rows[1].Name, "woofer.frd");
+  EXPECT_EQ(rows[1].Color, QColor::fromRgb(QtRgbOf(project.Measurements[0].Color)));
+  EXPECT_DOUBLE_EQ(rows[1].Value, *MeasuredValue(project.Measurements[0], 2, f));
 }
 
 TEST(MeasurementFiles, FrdZmaAndTxtInAnyLetterCaseAreMeasurements) {
