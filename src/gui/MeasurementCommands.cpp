@@ -46,6 +46,7 @@ void TMeasurementCommands::AddMeasurements(const QStringList& paths) {
     FDialogs.Inform(FParent, tr("Add measurement: open or create a project first"));
     return;
   }
+  const TDesignSnapshot before(*project);
   std::vector<std::string> warnings;
   bool added = false;
   for (const QString& path : paths) {
@@ -58,6 +59,7 @@ void TMeasurementCommands::AddMeasurements(const QStringList& paths) {
   for (const std::string& warning : warnings) FDialogs.ShowMessage(warning);
   if (!added) return;
   project->SetModified(true);
+  emit FNotifier.designChanged(project, before, paths.size() > 1 ? tr("add measurements") : tr("add measurement"));
   emit FNotifier.projectEdited(project);
 }
 

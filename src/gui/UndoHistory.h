@@ -48,8 +48,9 @@ struct TMergeKey {
 class TUndoHistory : public QObject {
   Q_OBJECT
 public:
-  // Steps kept per project: a step holds two snapshots of about a kilobyte each, shared
-  // with its neighbours where equal, so a full history costs some megabytes per project.
+  // Steps kept per project (older ones are dropped): a step holds the snapshots before and
+  // after it, shared with its neighbours where equal, about 3 KB a step all told; a full
+  // history costs some 15 MB per project.
   static constexpr int kUndoLimit = 5000;
 
   // Keeps a stack for each project of `projects`, made when the notifier announces a new

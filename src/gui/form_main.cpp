@@ -420,6 +420,7 @@ void TfrmMain::ConnectCommands() {
   on(FUi->actCloseProject, [this] { CloseProject(); });
   on(FUi->actAbout, [this] { ShowAbout(); });
   on(FUndoHistory->HistoryAction(), [this] { FUndoHistory->ShowHistory(this); });
+  if (FEditMenu) FUndoHistory->AddToMenu(*FEditMenu);
   on(FUi->actHelp, [this] { ShowContextHelp(); });
   on(FUi->actHelpContents, [this] { FDialogs.OpenUrl(HelpPageUrl(FGlobals.Settings)); });
   on(FUi->actExit, [this] { close(); });  // through the exit check

@@ -228,9 +228,7 @@ void TframeProject::ShowProject(TProject* project) {
 }
 
 void TframeProject::UpdateControls() {
-  TProject& project = *FProject;
-  ShowDriverControls();
-
+  const TProject& project = *FProject;
   const TBoxTypeInfo& type = BoxTypeInfo(project.Box.BType);
   for (QAction* action : FRMenu->actions()) {
     const QString name = action->objectName();
@@ -242,6 +240,18 @@ void TframeProject::UpdateControls() {
   ColourDragCaptions();
 
   FillDiameterPresets();
+  ShowDesignChoices();
+  ShowBoxType();
+
+  const TProjectInfo& info = project.ProjectInfo;
+  FUi->pnlCreator->setText(QString::fromStdString(info.Creator));
+  FUi->pnlCreated->setText(QString::fromStdString(DateTimeText(info.CreateDate)));
+  FUi->pnlModified->setText(QString::fromStdString(DateTimeText(info.ModifyDate)));
+}
+
+void TframeProject::ShowDesignChoices() {
+  const TProject& project = *FProject;
+  ShowDriverControls();
   for (const auto& vent : FVents) {
     FillEndCorrections(*vent);
     ShowVentShape(*vent);
@@ -257,13 +267,9 @@ void TframeProject::UpdateControls() {
   FUi->chkRgIsAtDriver->setChecked(options.RgIsAtDriver);
   FUi->chkSPLisXmaxLimited->setChecked(options.SPLisXmaxLimited);
 
-  ShowBoxType();
-
-  const TProjectInfo& info = project.ProjectInfo;
-  FUi->pnlCreator->setText(QString::fromStdString(info.Creator));
-  FUi->pnlCreated->setText(QString::fromStdString(DateTimeText(info.CreateDate)));
-  FUi->pnlModified->setText(QString::fromStdString(DateTimeText(info.ModifyDate)));
-  FUi->memoDescription->setPlainText(QString::fromStdString(info.Description).replace(QLatin1String("\r\n"), "\n"));
+  // Set only when it differs, so that the place where the user types stays.
+  const QString description = QString::fromStdString(project.ProjectInfo.Description).replace(QLatin1String("\r\n"), "\n");
+  if (FUi->memoDescription->toPlainText() != description) FUi->memoDescription->setPlainText(description);
 }
 
 void TframeProject::ShowBoxType() {
@@ -944,10 +950,7 @@ void TframeProject::DesignRestored(const TProject* project) {
   FEditStart.reset();
   FEditSession = {};
   QScopedValueRollback updating(FUpdating, true);
-  const TDragTargets targets = FDragTargets;  // the user's choice, no part of the design
-  UpdateControls();
-  FDragTargets = targets;
-  ColourDragCaptions();
+  ShowDesignChoices();
   FillFilterList();
   WriteValues(true);
 }

@@ -90,6 +90,9 @@ private:
   // F1 on each page opens that page's help section.
   void InstallPageHelpKeys();
   void UpdateControls();
+  // The controls that show the design's choices rather than its numbers: the driver's
+  // connection, vent shapes and ends, drivers, colour, placement, options, description.
+  void ShowDesignChoices();
   void ShowDriverControls();
   // "Edit" of the driver page, and what follows once the driver editor is done.
   void EditDriver();

@@ -9,6 +9,10 @@
 #include "filters/filter.h"
 #include "gui/ChangeNotifier.h"
 #include "gui/ClickableLabel.h"
+#include "gui/UndoHistory.h"
+#include "gui/form_filtereditor.h"
+#include "persistence/ProjectFile.h"
+#include "project/DesignSnapshot.h"
 #include "project/Project.h"
 #include "settings/NumberText.h"
 #include "settings/Settings.h"
@@ -32,10 +36,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoGroup>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -973,6 +980,282 @@ TEST_F(ProjectFrame, FitsThePanelAndNamesEveryInputForScreenReaders) {
   for (const QPlainTextEdit* memo : frame_.findChildren<QPlainTextEdit*>()) check(memo, QString());
   for (const QCheckBox* box : frame_.findChildren<QCheckBox*>()) check(box, box->text());
   for (const QRadioButton* button : frame_.findChildren<QRadioButton*>()) check(button, button->text());
+}
+
+// ---- Undo and redo: every kind of change is one step back to what Save wrote before
+
+// Every design change of the frame as one step of an undo history.
+class UndoSteps : public ProjectFrame {
+protected:
+  UndoSteps() { frame_.SetUndoHistory(&history_); }
+  ~UndoSteps() override { frame_.SetUndoHistory(nullptr); }
+
+  // A design of the box type, changed by `set_up`, opened unmodified into the manager and shown.
+  TProject& Open(int box_type, const TSetUp& set_up = {}) {
+    auto design = test::Design(box_type);
+    if (set_up) set_up(*design);
+    TProject* project = manager_.AdoptProject(std::move(design));
+    emit notifier_.projectListChanged();
+    return *project;
+  }
+  // What a save writes of the project, at a fixed time, without touching the project itself.
+  std::string Saved(const TProject& project) const {
+    const test::TFixedNowScope now(46000.25);
+    TProject copy(nullptr, project.Environment());
+    copy.Assign(project);
+    const std::string path = folder_.File("saved.bpr");
+    SaveProjectToFile(path, copy, TSaveMode::Replace);
+    return test::ReadFile(path);
+  }
+  QUndoStack& Stack(const TProject& project) const { return *history_.Stack(&project); }
+  void Undo() { history_.UndoAction()->trigger(); }
+  void Redo() { history_.RedoAction()->trigger(); }
+  TfrmFilterEditor* FilterEditor() const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window_.findChild<TfrmFilterEditor*>();
+  }
+  static void TwoFilters(TProject& project) {
+    project.Filters.push_back(CreateFilter(ftLowpass));
+    project.Filters.push_back(CreateFilter(ftParametricEQ));
+    project.Filters[1]->FEnabled = false;
+    for (const auto& filter : project.Filters) filter->Calculate();
+  }
+
+  test::TTempFolder folder_;
+  TUndoHistory history_{manager_, notifier_, nullptr};
+};
+
+TEST_F(UndoSteps, EveryKindOfChangeIsOneStepBackToWhatWasSavedAndForwardAgain) {
+  const struct {
+    const char* name;
+    int type;
+    TSetUp set_up;
+    std::function<void()> change;
+    const char* step;  // the Undo command's text
+  } cases[] = {
+      {"typed value", btVented, {},
+       [this] {
+         TypeOver(Edit("ReVolume"), "0.125");
+         QTest::keyClick(Edit("ReVolume"), Qt::Key_Return);
+       },
+       "Undo rear volume 0.0800 m^3 \u2192 0.1250 m^3"},
+      {"arrow steps", btVented, {},
+       [this] {
+         Focus(Edit("ReTune"));
+         for (int i = 0; i < 3; ++i) QTest::keyClick(Edit("ReTune"), Qt::Key_Up);
+       },
+       nullptr},
+      {"drag", btVented, {}, [this] { Drag(Qt::LeftButton, {100, 100}, {{95, 100}, {90, 100}, {80, 100}}); },
+       "Undo drag on the box picture"},
+      {"loss pop-up", btVented, {},
+       [this] {
+         PickLoss("btnRAdv", "RMenu", "miQlr");
+         TypeOver(ValueEditorEdit(), "12.5");
+       },
+       "Undo Ql [rear] 10.000 \u2192 12.500"},
+      {"vent shape", btVented, {}, [this] { Click("RShape"); }, "Undo rear vent shape"},
+      {"end correction", btVented, {}, [this] { Choose(Combo("RSEndCorrection"), 2); }, nullptr},
+      {"vent number", btVented, {}, [this] { Choose(Combo("RSVents"), 1); }, nullptr},
+      {"number of drivers", btVented, {},
+       [this] { TypeOver(Find<QComboBox>("sDrivers")->lineEdit(), "3"); }, "Undo Drivers 1 \u2192 3"},
+      {"placement", btVented, {}, [this] { Find<QRadioButton>("rbIsoBarik")->click(); }, nullptr},
+      {"voice-coil connection", btVented,
+       [](TProject& p) {
+         p.Driver.Data.numVC = 2;
+         p.Driver.Data.VCCon = 1;
+       },
+       [this] { Choose(Combo("cbVCConnection"), 1); }, nullptr},
+      {"option", btVented, {}, [this] { Find<QCheckBox>("chkTLPorts")->click(); }, nullptr},
+      {"colour", btVented, {},
+       [this] {
+         dialogs_.Colors.push_back(QColor(0x12, 0x34, 0x56));
+         Click("colorPanel");
+       },
+       "Undo colour"},
+      {"description", btVented, {},
+       [this] {
+         auto* memo = Find<QPlainTextEdit>("memoDescription");
+         memo->setFocus();
+         QTest::keyClicks(memo, "ab");
+         QTest::keyClick(memo, Qt::Key_Return);
+         QTest::keyClicks(memo, "c");
+       },
+       "Undo description"},
+      {"filter enabled", btVented, TwoFilters,
+       [this] { Find<QListWidget>("lstEQS")->item(1)->setCheckState(Qt::Checked); },
+       "Undo enable filter Parametric EQ"},
+      {"filter deleted", btVented, TwoFilters,
+       [this] {
+         Find<QListWidget>("lstEQS")->setCurrentRow(0);
+         Find<QPushButton>("btnDelEq")->click();
+       },
+       "Undo delete filter Lowpass"},
+      {"filter added", btVented, {},
+       [this] {
+         Find<QPushButton>("btnAddEq")->click();
+         FilterEditor()->findChild<QPushButton*>(QStringLiteral("btnAdd"))->click();
+       },
+       "Undo add filter Lowpass"},
+      {"filter modified live", btVented, TwoFilters,
+       [this] {
+         Find<QListWidget>("lstEQS")->setCurrentRow(1);
+         Find<QPushButton>("btnModifyEq")->click();
+         QLineEdit* gain = FilterEditor()->findChild<QLineEdit*>(QStringLiteral("edPar3"));
+         for (const char* text : {"-3", "-4.5", "7.5"}) {
+           gain->selectAll();
+           QTest::keyClicks(gain, QString::fromLatin1(text));
+         }
+         FilterEditor()->close();
+       },
+       "Undo modify filter Parametric EQ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProject& project = Open(c.type, c.set_up);
+    const std::string before = Saved(project);
+    const TDesignSnapshot exact_before(project);
+    c.change();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Stack(project).count(), 1);
+    EXPECT_TRUE(project.Modified());
+    const std::string after = Saved(project);
+    const TDesignSnapshot exact_after(project);
+    EXPECT_NE(after, before);
+    if (c.step) {
+      EXPECT_EQ(history_.UndoAction()->text().toStdString(), c.step);
+    }
+
+    Undo();
+    EXPECT_EQ(Saved(project), before);
+    EXPECT_TRUE(TDesignSnapshot(project) == exact_before);
+    EXPECT_FALSE(project.Modified());
+    EXPECT_FALSE(history_.UndoAction()->isEnabled());
+    Redo();
+    EXPECT_EQ(Saved(project), after);
+    EXPECT_TRUE(TDesignSnapshot(project) == exact_after);
+    EXPECT_TRUE(project.Modified());
+  }
+  EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(UndoSteps, TheFrameShowsTheRestoredValuesAndTypingAfterAnUndoIsANewStep) {
+  TProject& project = Open(btVented);
+  TypeOver(Edit("ReVolume"), "0.1");
+  QTest::keyClick(Edit("ReVolume"), Qt::Key_Return);
+  TypeOver(Edit("ReVolume"), "0.2");  // not yet committed: its own step already
+  EXPECT_EQ(Stack(project).count(), 2);
+  Undo();
+  EXPECT_EQ(project.Box.Vr, 0.1);
+  EXPECT_EQ(Edit("ReVolume")->text(), "0.1000");
+  QTest::keyClicks(Edit("ReVolume"), "5");
+  EXPECT_EQ(Stack(project).count(), 2);
+  EXPECT_EQ(Stack(project).index(), 2);
+  Undo();
+  Undo();
+  EXPECT_EQ(project.Box.Vr, 0.08);
+  EXPECT_EQ(project.Box.RearVent.Vb, 0.08);  // the vents follow the chambers again
+  EXPECT_FALSE(project.Modified());
+}
+
+TEST_F(UndoSteps, TypingBackToTheStartLeavesNoStep) {
+  TProject& project = Open(btVented);
+  TypeOver(Edit("ReVolume"), "0.09");
+  TypeOver(Edit("ReVolume"), "0.08");
+  QTest::keyClick(Edit("ReVolume"), Qt::Key_Return);
+  EXPECT_EQ(Stack(project).count(), 0);
+  EXPECT_FALSE(history_.UndoAction()->isEnabled());
+}
+
+TEST_F(UndoSteps, AfterASaveUndoMarksModifiedAndRedoBackToTheSavedStateClearsIt) {
+  TProject& project = Open(btVented);
+  Find<QCheckBox>("chkTLPorts")->click();
+  Find<QRadioButton>("rbIsoBarik")->click();
+  SaveProjectToFile(folder_.File("saved.bpr"), project);
+  emit notifier_.projectSaved(&project);
+  EXPECT_FALSE(project.Modified());
+  Undo();
+  EXPECT_TRUE(project.Modified());
+  Redo();
+  EXPECT_FALSE(project.Modified());
+  // A typed value after the save is a step of its own, not merged into the saved one.
+  TypeOver(Edit("ReVolume"), "0.1");
+  EXPECT_EQ(Stack(project).count(), 3);
+}
+
+TEST_F(UndoSteps, UndoOfADeleteBringsTheFilterBackAtItsPlaceWithItsState) {
+  TProject& project = Open(btVented, [](TProject& p) {
+    TwoFilters(p);
+    p.Filters.push_back(CreateFilter(ftHighpass));
+  });
+  const std::string deleted = project.Filters[1]->SaveToString();
+  Find<QListWidget>("lstEQS")->setCurrentRow(1);
+  Find<QPushButton>("btnDelEq")->click();
+  ASSERT_EQ(project.Filters.size(), 2u);
+  Undo();
+  ASSERT_EQ(project.Filters.size(), 3u);
+  EXPECT_EQ(project.Filters[1]->FFilterType, ftParametricEQ);
+  EXPECT_FALSE(project.Filters[1]->FEnabled);
+  EXPECT_EQ(project.Filters[1]->SaveToString(), deleted);
+  EXPECT_EQ(Find<QListWidget>("lstEQS")->count(), 3);
+  EXPECT_EQ(Find<QListWidget>("lstEQS")->item(1)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(UndoSteps, OpenEditorsCloseBeforeAnUndoReplacesWhatTheyEdit) {
+  TProject& project = Open(btVented, TwoFilters);
+  Find<QListWidget>("lstEQS")->setCurrentRow(1);
+  Find<QPushButton>("btnModifyEq")->click();
+  QPointer<TfrmFilterEditor> editor = FilterEditor();
+  QLineEdit* gain = editor->findChild<QLineEdit*>(QStringLiteral("edPar3"));
+  gain->selectAll();
+  QTest::keyClicks(gain, "7");
+  ASSERT_EQ(Stack(project).count(), 1);
+  Undo();  // the editor would point at a filter that is replaced
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(editor.isNull());
+  EXPECT_FALSE(project.Filters[1]->FEnabled);
+
+  PickLoss("btnRAdv", "RMenu", "miQlr");
+  QPointer<QDialog> value_editor = ValueEditor();
+  TypeOver(ValueEditorEdit(), "20");
+  Undo();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(value_editor.isNull());
+  EXPECT_EQ(project.Box.Qlr, 10.0);
+}
+
+TEST_F(UndoSteps, EachProjectKeepsItsOwnHistoryAndClosingFreesIt) {
+  TProject& first = Open(btVented);
+  TypeOver(Edit("ReVolume"), "0.1");
+  QTest::keyClick(Edit("ReVolume"), Qt::Key_Return);
+  TProject& second = Open(btClosed);
+  EXPECT_FALSE(history_.UndoAction()->isEnabled());  // the active project has no step yet
+  Find<QCheckBox>("chkTLPorts")->click();
+  Undo();
+  EXPECT_FALSE(second.Options.TLPorts);
+  EXPECT_EQ(first.Box.Vr, 0.1);
+  manager_.SetActiveProject(&first);
+  emit notifier_.activeProjectChanged();
+  EXPECT_EQ(history_.UndoAction()->text().toStdString(), "Undo rear volume 0.0800 m^3 \u2192 0.1000 m^3");
+  Undo();
+  EXPECT_EQ(first.Box.Vr, 0.08);
+  EXPECT_EQ(Edit("ReVolume")->text(), "0.0800");
+
+  emit notifier_.projectClosing(&first);
+  manager_.RemoveProject(&first);
+  emit notifier_.projectListChanged();
+  EXPECT_EQ(history_.Stack(&first), nullptr);
+  EXPECT_EQ(history_.Group().stacks().size(), 1);
+  EXPECT_TRUE(history_.RedoAction()->isEnabled());  // the other project's undone step
+}
+
+TEST_F(UndoSteps, ANewProjectStaysModifiedWhenAllItsStepsAreUndone) {
+  auto design = test::Design(btVented);
+  TProject* project = manager_.AdoptProject(std::move(design));
+  project->SetModified(true);  // as the wizard and Copy leave it: never saved
+  emit notifier_.projectListChanged();
+  Find<QCheckBox>("chkTLPorts")->click();
+  Undo();
+  EXPECT_TRUE(project->Modified());
 }
 
 }  // namespace
