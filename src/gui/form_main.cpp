@@ -37,6 +37,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -109,6 +111,23 @@ void SetHintTiming() {
   palette.setColor(QPalette::ToolTipBase, Qt::white);
   palette.setColor(QPalette::ToolTipText, Qt::black);
   QToolTip::setPalette(palette);
+}
+
+// `source` centred on a canvas of the tool bar's icon size, at scale 1 and 2: the style draws
+// some icons smaller, and every button's caption then still sits on the same line.
+QIcon ToolBarIcon(const QIcon& source, QSize size) {
+  QIcon icon;
+  for (const qreal scale : {1.0, 2.0}) {
+    QPixmap canvas(size * scale);
+    canvas.setDevicePixelRatio(scale);
+    canvas.fill(Qt::transparent);
+    const QPixmap pixmap = source.pixmap(size, scale);
+    const QSizeF drawn = pixmap.deviceIndependentSize();
+    QPainter painter(&canvas);
+    painter.drawPixmap(QPointF((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), pixmap);
+    icon.addPixmap(canvas);
+  }
+  return icon;
 }
 
 // The plot-type menu in menu order; 0 is a separator.
@@ -262,7 +281,9 @@ void TfrmMain::UpdateCaption() {
 
 void TfrmMain::BuildToolBar() {
   QToolBar* bar = FUi->ToolBar1;
-  const auto icon = [this](QStyle::StandardPixmap pixmap) { return style()->standardIcon(pixmap); };
+  const auto icon = [this, bar](QStyle::StandardPixmap pixmap) {
+    return ToolBarIcon(style()->standardIcon(pixmap), bar->iconSize());
+  };
   FUi->actOpenProject->setIcon(icon(QStyle::SP_DialogOpenButton));
   FUi->actNewProject->setIcon(icon(QStyle::SP_FileIcon));
   FUi->actSaveProject->setIcon(icon(QStyle::SP_DialogSaveButton));

@@ -750,7 +750,7 @@ TEST_F(MainWindow, TheMenuBarHoldsEveryToolBarCommandWithItsShortcut) {
   for (const QAction* title : bar->actions())
     if (title->isVisible()) titles << title->text();
   EXPECT_EQ(titles.first(), "&File");
-  for (const char* title : {"&Plot", "&Tools", "&Help"}) EXPECT_TRUE(titles.contains(QLatin1String(title))) << title;
+  for (const char* title : {"&View", "&Plot", "&Tools", "&Help"}) EXPECT_TRUE(titles.contains(QLatin1String(title))) << title;
   EXPECT_EQ(titles.last(), "&Help");
 
   const QList<QAction*> commands = MenuBarActions(*bar);
@@ -776,6 +776,8 @@ TEST_F(MainWindow, TheMenuBarHoldsEveryToolBarCommandWithItsShortcut) {
       {"actHelp", "F1", nullptr},
       {"actHelpContents", "", nullptr},
       {"actAbout", "", nullptr},
+      {"actResetView", "Home", nullptr},
+      {"actShowLegend", "", nullptr},
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(e.action);
