@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,7 @@ void TImpedanceFitPlot::paintEvent(QPaintEvent*) {
   painter.setPen(palette().color(QPalette::Text));
   const auto label = [&](const QPointF& at, const QString& text, Qt::Alignment align) {
     const QRectF box(at.x() - text_height * 3, at.y() - text_height, text_height * 6, text_height * 2);
-    painter.drawText(box, align, text);
+    painter.drawText(box, text, QTextOption(align));
   };
   label({area.left() - text_height * 3.2, area.top()}, QString::number(z_max, 'f', 0) + tr(" Ω"),
         Qt::AlignRight | Qt::AlignVCenter);
@@ -240,11 +241,11 @@ void TfrmImpedanceFit::FitClicked() {
   std::optional<TLoadedSweep> loaded = LoadedSweep();
   TImpedanceSweep free_air = ReadSweep(*FUi->edFreeAir, tr("Free-air sweep"));
   const TInductanceModel model = FUi->chkSemi->isChecked() ? TInductanceModel::Semi : TInductanceModel::Plain;
-  TDriverFit fit = FitDriver(free_air, model, loaded, Sd, FRho, FC);
+  const TDriverFit fit = FitDriver(free_air, model, loaded, Sd, FRho, FC);
   FFreeAirSweep = std::move(free_air);
   FLoadedSweep = std::move(loaded);
   FSd = Sd;
-  FFit = std::move(fit);
+  FFit = fit;
   ShowResult();
 }
 
