@@ -1,7 +1,7 @@
 // The program's own windows: start-up to the painted main window (sample database and
-// 10,000 drivers), the plot's work per mouse step while dragging with 10 projects open, adding
-// a measurement of 100,000 points and repainting, one drag step on the box picture with the
-// plot following, showing a project, and undo and redo.
+// 10,000 drivers), the plot's work per mouse step while dragging and per wheel-zoom step
+// with 10 projects open, adding a measurement of 100,000 points and repainting, one drag
+// step on the box picture with the plot following, showing a project, and undo and redo.
 // Runs offscreen unless a display is named (QT_QPA_PLATFORM=xcb under Xvfb).
 
 #include "project/Project.h"
@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QUndoStack>
 
 #include <malloc.h>
@@ -118,6 +119,29 @@ void BM_DragStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One wheel step over the plot at 1600 × 600 logical pixels: the view zoomed around the
+// cursor and the ten curves drawn again at the screen's device pixel ratio (QT_SCALE_FACTOR=2
+// for a ratio of 2; the counter "dpr" says which).
+void BM_WheelZoomStep(benchmark::State& state) {
+  TDragFixture fixture;
+  fixture.frame.resize(1600, 600);
+  fixture.frame.SetPlotType(2);
+  fixture.frame.RepaintPlot();
+  TPlotPaintBox* box = fixture.frame.PaintBox();
+  int step = 0;
+  for (auto _ : state) {
+    // In and out in turn around a point that moves, so that every step shows another view.
+    const QPointF at(300 + (step % 50) * 20, 200);
+    const int delta = step++ % 2 == 0 ? 120 : -120;
+    QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box, &event);
+  }
+  state.counters["dpr"] = box->devicePixelRatioF();
+  state.counters["image width"] = box->Bitmap().width();
+}
+BENCHMARK(BM_WheelZoomStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A model change while dragging a value: every curve recomputed and drawn.
 void BM_FullRepaint(benchmark::State& state) {

@@ -175,7 +175,7 @@ void TframePlotWindow::PaintOverlay(QPainter& painter) {
 }
 
 QRect TframePlotWindow::PaintBoxOfLines(QPainter& painter, const std::vector<QString>& lines,
-                                        const std::vector<QColor>& colors, const QRect* taken) {
+                                        const std::vector<QColor>& colors, const QRect* taken, bool header) {
   const QFontMetrics metrics(painter.font());
   const QRect area = PlotArea(FPlotHelper.PlotRect());
   const int line = metrics.height();
@@ -185,10 +185,12 @@ QRect TframePlotWindow::PaintBoxOfLines(QPainter& painter, const std::vector<QSt
   for (int i = 0; i < rows; ++i) width = std::max(width, metrics.horizontalAdvance(lines[static_cast<std::size_t>(i)]));
   const QSize size(std::min(width + kSwatchWidth + 3 * kBoxPadding, area.width() - 2 * kBoxInset),
                    rows * line + 2 * kBoxPadding);
+  // Not over the other box nor over the notices.
   std::vector<TCorner> corners_taken;
-  if (taken && !taken->isEmpty())
-    for (TCorner corner : {TCorner::TopRight, TCorner::TopLeft, TCorner::BottomRight, TCorner::BottomLeft})
-      if (CornerBox(corner, taken->size(), area, kBoxInset) == *taken) corners_taken.push_back(corner);
+  for (TCorner corner : {TCorner::TopRight, TCorner::TopLeft, TCorner::BottomRight, TCorner::BottomLeft}) {
+    const QRect box = CornerBox(corner, size, area, kBoxInset);
+    if ((taken && box.intersects(*taken)) || box.intersects(FPlotHelper.NoticesRect())) corners_taken.push_back(corner);
+  }
   const TCorner corner = LeastCoveredCorner(size, area, kBoxInset, FPlotHelper.CurvePoints(), corners_taken);
   const QRect box = CornerBox(corner, size, area, kBoxInset);
   const TColors& colours = FSettings.Plot.Colors;
@@ -198,9 +200,10 @@ QRect TframePlotWindow::PaintBoxOfLines(QPainter& painter, const std::vector<QSt
   for (int i = 0; i < rows; ++i) {
     const int top = box.top() + kBoxPadding + i * line;
     const QColor& color = colors[static_cast<std::size_t>(i)];
-    painter.fillRect(QRect(box.left() + kBoxPadding, top + line / 2 - 1, kSwatchWidth, 3), color);
+    if (!(header && i == 0)) painter.fillRect(QRect(box.left() + kBoxPadding, top + line / 2 - 1, kSwatchWidth, 3), color);
     painter.setPen(color);
-    painter.drawText(QRect(box.left() + 2 * kBoxPadding + kSwatchWidth, top, box.width() - kSwatchWidth - 3 * kBoxPadding, line),
+    const int text_left = box.left() + 2 * kBoxPadding + kSwatchWidth;
+    painter.drawText(QRect(text_left, top, box.right() - kBoxPadding - text_left + 1, line),
                      Qt::AlignLeft | Qt::AlignVCenter, lines[static_cast<std::size_t>(i)]);
   }
   return box;
@@ -214,7 +217,7 @@ void TframePlotWindow::PaintLegend(QPainter& painter) {
     names.push_back(metrics.elidedText(entry.Name, Qt::ElideMiddle, kWidestName));
     colors.push_back(entry.Color);
   }
-  FLegendRect = PaintBoxOfLines(painter, names, colors, nullptr);
+  FLegendRect = PaintBoxOfLines(painter, names, colors, nullptr, false);
   for (std::size_t i = 0; i < names.size() && !FLegendRect.isEmpty(); ++i) {
     const int top = FLegendRect.top() + kBoxPadding + static_cast<int>(i) * metrics.height();
     if (names[i] != FLegend[i].Name && top + metrics.height() <= FLegendRect.bottom())
@@ -228,15 +231,16 @@ void TframePlotWindow::PaintReadoutTable(QPainter& painter) {
   std::vector<QString> lines{FReadoutHeader};
   std::vector<QColor> colors{QColor::fromRgb(QtRgbOf(FSettings.Plot.Colors.Labels))};
   for (const TReadoutRow& row : FReadoutRows) {
-    lines.push_back(metrics.elidedText(row.Name, Qt::ElideMiddle, kWidestName / 2) + QStringLiteral(": ") +
+    lines.push_back(metrics.elidedText(row.Name, Qt::ElideMiddle, kWidestName) + QStringLiteral(": ") +
                     FixedQText(row.Value, 3) + QLatin1Char(' ') + unit);
     colors.push_back(row.Color);
   }
-  FReadoutRect = PaintBoxOfLines(painter, lines, colors, &FLegendRect);
+  FReadoutRect = PaintBoxOfLines(painter, lines, colors, &FLegendRect, true);
 }
 
 void TframePlotWindow::PaintReferenceMarker(QPainter& painter) const {
-  const QPoint at(FPlotHelper.ColumnOfFreq(FPlotHelper.ReferenceFrequency()), FPlotHelper.RowOfValue(FPlotHelper.ReferenceValue()));
+  const QPoint at(FPlotHelper.ColumnOfFreq(FPlotHelper.ReferenceFrequency()),
+                  FPlotHelper.RowOfValue(FPlotHelper.ReferenceValue()));
   if (!PlotArea(FPlotHelper.PlotRect()).contains(at)) return;
   painter.setPen(QPen(QColor::fromRgb(QtRgbOf(FSettings.Plot.Colors.Labels)), 1));
   painter.setBrush(Qt::NoBrush);
@@ -272,8 +276,11 @@ TPlotHelper::TReadout TframePlotWindow::Readout(int x, bool mark_relative) {
   const TPlotHelper::TReadout readout = FPlotHelper.CursorReadout(FUi->pboxPlot->Bitmap(), x);
   const QString rel = mark_relative ? QStringLiteral(" rel") : QString();
   const QString frequency = FixedQText(readout.Frequency, 2) + rel + QStringLiteral(" Hz");
+  // A project without a curve has no value to read (not 0).
+  const QString unit = QString::fromStdString(FPlotHelper.UnitCaption());
+  const bool has_curve = NoticeOf(*FProjects.ActiveProject()).empty();
   if (OnReadout)
-    OnReadout(frequency, FixedQText(readout.Value, 3) + rel + QLatin1Char(' ') + QString::fromStdString(FPlotHelper.UnitCaption()));
+    OnReadout(frequency, has_curve ? FixedQText(readout.Value, 3) + rel + QLatin1Char(' ') + unit : QStringLiteral("-"));
   FReadoutHeader = frequency;
   ReadAllCurves(readout.AbsoluteFrequency);
   FPlotHelper.SetProject(FProjects.ActiveProject());

@@ -102,9 +102,10 @@ private:
   void PaintReadoutTable(QPainter& painter);
   void PaintReferenceMarker(QPainter& painter) const;
   // A framed box of lines in the corner of the plot area that hides the fewest curve points
-  // (not `taken`); returns where it went.
+  // (not `taken`), each line after a swatch of its colour (a header line without); returns
+  // where it went.
   QRect PaintBoxOfLines(QPainter& painter, const std::vector<QString>& lines, const std::vector<QColor>& colors,
-                        const QRect* taken);
+                        const QRect* taken, bool header);
   QString LegendToolTip(QPoint position) const;
   // Stores what the active project's simulation reported while painting, once the paint is
   // over (if it is still the active project).

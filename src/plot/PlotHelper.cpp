@@ -117,13 +117,14 @@ void TPlotHelper::DrawCurve(QPainter& painter) {
   const int device_width = static_cast<int>(std::nearbyint(FLineWidth * ratio));
   QPen pen(ColorOf(FLineColor));
   std::vector<QPointF> offsets{{0.0, 0.0}};
-  if (device_width > 1 && !painter.testRenderHint(QPainter::Antialiasing)) {
-    // A wide line without antialiasing as one-pixel lines side by side, each moved by a
-    // device pixel right and down (so that flat and steep parts both widen): a wide pen is
-    // stroked as an outline, many times slower.
+  if (device_width == 2 && !painter.testRenderHint(QPainter::Antialiasing)) {
+    // A two-pixel line without antialiasing as three one-pixel lines, moved a device pixel
+    // right and down (so that flat and steep parts both widen): a wide pen is stroked as an
+    // outline, many times slower, and every curve is two pixels wide at a ratio of 2.
     pen.setCosmetic(true);
     pen.setWidth(1);
-    for (int k = 1; k < device_width; ++k) offsets.emplace_back(k / ratio, k / ratio);
+    offsets.emplace_back(1.0 / ratio, 0.0);
+    offsets.emplace_back(0.0, 1.0 / ratio);
   } else {
     pen.setWidth(FLineWidth);
   }
@@ -198,6 +199,7 @@ void TPlotHelper::DrawLabels(QPainter& painter, int font_height, const std::vect
   FLabels.clear();
   const auto place = [&](const std::vector<TCandidate>& candidates, const QRect& room, int gap) {
     std::vector<TLabelBox> boxes;
+    boxes.reserve(candidates.size());
     for (const TCandidate& c : candidates) boxes.push_back(c.Box);
     const std::vector<bool> kept = KeepLabels(boxes, room, gap);
     for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -239,6 +241,7 @@ void TPlotHelper::DrawNotices(QPainter& painter) {
     painter.fillRect(box, ColorOf(FSettings.Plot.Colors.Background));
     painter.setPen(ColorOf(FSettings.Plot.Colors.Labels));
     painter.drawText(FPlotRect.Left + 4, y + metrics.ascent(), text);
+    FNoticesRect |= box;
     y += line + 2;
   }
 }
@@ -258,6 +261,7 @@ void TPlotHelper::Render(QPainter& painter, QSize size, const std::vector<TProje
   FCursorDrawn = false;  // a fresh picture has no cross-hair
   FLabels.clear();
   FCurvePoints.clear();
+  FNoticesRect = QRect();
 
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRect(QPoint(0, 0), size), ColorOf(FSettings.Plot.Colors.Background));

@@ -51,6 +51,8 @@ public:
   // Lines the next Render shows at the top of the plot area (why some projects draw no curve).
   void SetNotices(std::vector<std::string> notices) { FNotices = std::move(notices); }
   const std::vector<std::string>& Notices() const { return FNotices; }
+  // Where the last Render drew them (empty: none).
+  const QRect& NoticesRect() const { return FNoticesRect; }
 
   // An axis label as the last Render drew it: its text and the pixels its ink covers.
   struct TPlacedLabel {
@@ -143,6 +145,7 @@ private:
   double FXMin = 10.0, FXMax = 500.0;
   TPlotView FDefaultView;
   std::vector<std::string> FNotices;
+  QRect FNoticesRect;
   std::vector<TPlacedLabel> FLabels;
   std::vector<QPointF> FCurvePoints;
   TPixelRect FPlotRect;

@@ -140,7 +140,9 @@ TEST_F(PlotZoom, CtrlWheelZoomsTheValuesAroundTheCursor) {
 TEST_F(PlotZoom, RightDragAndShiftDragPanButARightClickOpensTheMenu) {
   Open(btVented, "Vented", 0x2080C0);
   const TPixelRect& rect = helper_.PlotRect();
-  for (const auto& [button, modifiers] : {std::pair{Qt::RightButton, Qt::NoModifier}, std::pair{Qt::LeftButton, Qt::ShiftModifier}}) {
+  const std::pair<Qt::MouseButton, Qt::KeyboardModifier> gestures[] = {{Qt::RightButton, Qt::NoModifier},
+                                                                         {Qt::LeftButton, Qt::ShiftModifier}};
+  for (const auto& [button, modifiers] : gestures) {
     frame_.ResetView();
     frequency_label_.clear();
     const TPlotView before = helper_.View();
@@ -214,8 +216,13 @@ TEST_F(PlotZoom, ProjectsWithoutACurveDrawNothingAndSayWhy) {
   EXPECT_FALSE(PictureHas(kClosed));
   EXPECT_FALSE(PictureHas(kBroken));
   frame_.LegendAction()->setChecked(true);
+  Mouse(QEvent::MouseButtonPress, QPointF(300, 50), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(value_label_, "-");  // the active project has no curve to read, not a 0
+  ASSERT_EQ(frame_.ReadoutRows().size(), 1u);
   box()->repaint();
   EXPECT_FALSE(frame_.LegendRect().isEmpty());
+  EXPECT_FALSE(frame_.ReadoutRect().intersects(helper_.NoticesRect()));
+  EXPECT_FALSE(frame_.LegendRect().intersects(helper_.NoticesRect()));
 
   broken->Box.Vr = 0.05;  // mended: drawn again after the edit
   emit notifier_.projectEdited(broken);
@@ -280,7 +287,8 @@ TEST_F(PlotZoom, ReadoutsResetWhenThePlotTypeTheActiveProjectOrRelativeModeChang
   expect_reset("relative on");
   Mouse(QEvent::MouseMove, QPointF(350, 50), Qt::NoButton, Qt::LeftButton);
   EXPECT_TRUE(value_label_.contains(" rel ")) << value_label_.toStdString();
-  EXPECT_NEAR(frame_.ReadoutRows()[0].Value, ValueOf(closed, helper_.FreqAtColumn(350)) - ValueOf(closed, helper_.ReferenceFrequency()), 1e-12);
+  const double closed_relative = ValueOf(closed, helper_.FreqAtColumn(350)) - ValueOf(closed, helper_.ReferenceFrequency());
+  EXPECT_NEAR(frame_.ReadoutRows()[0].Value, closed_relative, 1e-12);
   Mouse(QEvent::MouseButtonDblClick, QPointF(350, 50), Qt::LeftButton, Qt::LeftButton);
   ASSERT_FALSE(helper_.Relative());
   expect_reset("relative off");

@@ -45,7 +45,9 @@ TEST_F(PlotLabels, NeverOverlapAndStayInTheirRoom) {
           const QRect picture(0, 0, w, h);
           const auto& labels = plot_.Labels();
           drawn += static_cast<int>(labels.size());
-          const auto where = [&] { return "type " + std::to_string(type) + " at " + std::to_string(w) + "x" + std::to_string(h); };
+          const auto where = [&] {
+            return "type " + std::to_string(type) + " at " + std::to_string(w) + "x" + std::to_string(h);
+          };
           for (std::size_t i = 0; i < labels.size(); ++i) {
             const QRect& rect = labels[i].Rect;
             ASSERT_TRUE(picture.contains(rect)) << labels[i].Text << ", " << where();
