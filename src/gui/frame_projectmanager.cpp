@@ -1,6 +1,7 @@
 #include "frame_projectmanager.h"
 #include "ui_frame_projectmanager.h"
 
+#include "project/DesignSnapshot.h"
 #include "project/Project.h"
 #include "gui/ChangeNotifier.h"
 #include "gui/ProjectList.h"
@@ -190,9 +191,9 @@ void TframeProjectManager::FrequencyEdited() {
 void TframeProjectManager::ShowMeasurement(TProject& project, int index, bool shown) {
   TMeasurement& measurement = project.Measurements.at(static_cast<std::size_t>(index));
   if (measurement.Shown == shown) return;
+  const TDesignSnapshot before(project);
   measurement.Shown = shown;
-  project.SetModified(true);  // the project remembers it
-  if (FNotifier) emit FNotifier->projectEdited(&project);
+  MeasurementChanged(project, before, shown ? tr("show measurement") : tr("hide measurement"));
 }
 
 void TframeProjectManager::ShowMeasurementMenu(TProject& project, int index, const QPoint& at) {
@@ -234,16 +235,26 @@ void TframeProjectManager::AskLevelOffset(TProject& project, int index) {
     if (result != QDialog::Accepted || open < 0) return;
     TProject& edited = *FProjects.Projects(open);
     if (static_cast<std::size_t>(index) >= edited.Measurements.size()) return;
-    edited.Measurements[static_cast<std::size_t>(index)].LevelOffset = offset->value();
-    edited.SetModified(true);
-    if (FNotifier) emit FNotifier->projectEdited(&edited);
+    double& level = edited.Measurements[static_cast<std::size_t>(index)].LevelOffset;
+    if (level == offset->value()) return;
+    const TDesignSnapshot before(edited);
+    level = offset->value();
+    MeasurementChanged(edited, before, tr("measurement level offset"));
   });
 }
 
 void TframeProjectManager::RemoveMeasurement(TProject& project, int index) {
+  const TDesignSnapshot before(project);
   project.Measurements.erase(project.Measurements.begin() + index);
+  MeasurementChanged(project, before, tr("remove measurement"));
+}
+
+// The project remembers its measurements, so every change is a step of its undo history.
+void TframeProjectManager::MeasurementChanged(TProject& project, const TDesignSnapshot& before, const QString& step) {
   project.SetModified(true);
-  if (FNotifier) emit FNotifier->projectEdited(&project);
+  if (!FNotifier) return;
+  emit FNotifier->designChanged(&project, before, step);
+  emit FNotifier->projectEdited(&project);
 }
 
 }  // namespace bextor

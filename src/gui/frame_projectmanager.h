@@ -20,6 +20,7 @@ class TframeProjectManager;
 namespace bextor {
 
 class TChangeNotifier;
+class TDesignSnapshot;
 class TProject;
 class TProjectList;
 class TProjectManager;
@@ -63,6 +64,7 @@ private:
   void ShowMeasurementMenu(TProject& project, int index, const QPoint& at);
   void AskLevelOffset(TProject& project, int index);
   void RemoveMeasurement(TProject& project, int index);
+  void MeasurementChanged(TProject& project, const TDesignSnapshot& before, const QString& step);
   void ShowLineMenu(const QPoint& position);
   void CopyProject();
   void SignalActiveChanged(bool checked);

@@ -5,6 +5,7 @@
 
 #include "gui/PlotPaintBox.h"
 #include "gui/ProjectList.h"
+#include "gui/UndoHistory.h"
 #include "gui/form_main.h"
 #include "gui/frame_plot.h"
 #include "plot/MeasurementOverlay.h"
@@ -153,6 +154,28 @@ TEST_F(MeasurementCommands, EachMeasurementIsALineUnderItsProjectToShowOffsetOrR
   EXPECT_EQ(line->childCount(), 1);
   EXPECT_EQ(line->child(0)->text(0), "woofer.txt");
   EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
+
+  // The project remembers its measurements, so each change is an undo step: the removal, the
+  // offset, showing and hiding come back one by one.
+  QAction* undo = window_->UndoHistory()->UndoAction();
+  EXPECT_EQ(undo->text(), "Undo remove measurement");
+  undo->trigger();
+  Settle();
+  ASSERT_EQ(project.Measurements.size(), 2u);
+  line = list->LineOf(&project);
+  ASSERT_EQ(line->childCount(), 2);
+  EXPECT_EQ(line->child(0)->text(0), "woofer.frd (+3 dB)");
+  undo->trigger();
+  Settle();
+  EXPECT_EQ(project.Measurements[0].LevelOffset, 0.0);
+  undo->trigger();
+  Settle();
+  EXPECT_FALSE(project.Measurements[0].Shown);
+  EXPECT_EQ(list->LineOf(&project)->child(0)->checkState(0), Qt::Unchecked);
+  undo->trigger();
+  Settle();
+  EXPECT_TRUE(project.Measurements[0].Shown);
+  EXPECT_EQ(undo->text(), "Undo add measurements");
 }
 
 TEST_F(MeasurementCommands, AMeasurementWhoseFileIsGoneIsListedAsMissing) {
