@@ -67,8 +67,10 @@ private:
 class TSignalGenerator {
 public:
   enum TState : std::uint8_t { gsUnavailable = 0, gsReady = 1, gsStopped = 2, gsPlaying = 3 };
-  // Half the sample rate: a higher tone would sound as a lower one (aliasing) at full level.
-  static constexpr double kHighestFrequency = TOpenALThread::kSampleRate / 2.0;
+  // The top of hearing. Above half the sample rate a tone would sound as a lower one (aliasing)
+  // at full level, and at exactly half it would be silence or a fixed level, depending on phase.
+  static constexpr double kHighestFrequency = 20000.0;
+  static_assert(kHighestFrequency < TOpenALThread::kSampleRate / 2.0);
 
   // Opens the audio output (FState 0 when there is none) at 1000 Hz.
   TSignalGenerator();

@@ -181,7 +181,7 @@ void TframeProjectManager::FrequencyEdited() {
   if (frequency <= TSignalGenerator::kHighestFrequency) return;
   SetToneFrequency(TSignalGenerator::kHighestFrequency);
   const QString highest = QString::number(TSignalGenerator::kHighestFrequency);
-  FDialogs.Inform(this, QStringLiteral("%1 Hz is above the highest test tone, %2 Hz (half the sample rate): "
+  FDialogs.Inform(this, QStringLiteral("%1 Hz is above the highest test tone, %2 Hz: "
                                        "the tone plays %2 Hz.")
                             .arg(typed.trimmed(), highest));
 }

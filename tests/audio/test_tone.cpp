@@ -181,8 +181,8 @@ TEST(TestTone, ZeroAndNegativeFrequenciesAreSilentAndHighOnesPlay) {
     Sleep(1.0);
     generator.SetFrequency(-50.0);
     Sleep(0.8);
-    generator.SetFrequency(30000.0);  // above half the sample rate: accepted, aliases
-    EXPECT_EQ(generator.Frequency(), 30000.0);
+    generator.SetFrequency(30000.0);  // above the highest tone: plays the highest
+    EXPECT_EQ(generator.Frequency(), TSignalGenerator::kHighestFrequency);
     Sleep(0.9);
     generator.Stop();
     Sleep(0.2);
@@ -192,7 +192,7 @@ TEST(TestTone, ZeroAndNegativeFrequenciesAreSilentAndHighOnesPlay) {
   const auto at = [&](double seconds) { return begin + static_cast<std::size_t>(seconds * kRate); };
   ASSERT_LT(at(2.4), s.size());
   for (std::size_t i = at(1.15); i < at(2.15); ++i) ASSERT_EQ(s[i], 0) << "sample " << i - begin;
-  EXPECT_LT(FirstSound(s, at(2.3)), at(3.0));  // the 30 kHz tone sounds (aliased)
+  EXPECT_LT(FirstSound(s, at(2.3)), at(3.0));  // the highest tone sounds
 }
 
 TEST(TestTone, HammeringFromTheCallingThreadAndDestroyingWhilePlaying) {

@@ -20,11 +20,11 @@ TEST(TestToneWithoutDevice, IsUnavailableAndHarmless) {
   EXPECT_EQ(generator.State(), TSignalGenerator::gsStopped);
 }
 
-TEST(TestToneWithoutDevice, NeverPlaysAboveHalfTheSampleRate) {
+TEST(TestToneWithoutDevice, NeverPlaysAboveTheHighestTone) {
   TSignalGenerator generator;
   const struct {
     double wanted, played;
-  } cases[] = {{20000.0, 20000.0}, {24000.0, 24000.0}, {24000.5, 24000.0}, {1e9, 24000.0}, {1e308, 24000.0}};
+  } cases[] = {{19999.5, 19999.5}, {20000.0, 20000.0}, {24000.0, 20000.0}, {1e9, 20000.0}, {1e308, 20000.0}};
   for (const auto& c : cases) {
     generator.SetFrequency(c.wanted);
     EXPECT_EQ(generator.Frequency(), c.played) << c.wanted;

@@ -994,22 +994,22 @@ TEST_F(ToneControls, TheFrequencyEditTakesEitherDecimalMark) {
   EXPECT_EQ(generator_.Frequency(), 123.46);
 }
 
-TEST_F(ToneControls, ATypedFrequencyAboveHalfTheSampleRateIsClampedWithAMessage) {
+TEST_F(ToneControls, ATypedFrequencyAboveTheHighestToneIsClampedWithAMessage) {
   frequency_->selectAll();
   QTest::keyClicks(frequency_, "1e9");
   EXPECT_EQ(generator_.Frequency(), TSignalGenerator::kHighestFrequency);  // never aliased while typing
   QTest::keyClick(frequency_, Qt::Key_Return);
-  EXPECT_EQ(frequency_->text(), "24000.00");
-  EXPECT_EQ(generator_.Frequency(), 24000.0);
+  EXPECT_EQ(frequency_->text(), "20000.00");
+  EXPECT_EQ(generator_.Frequency(), 20000.0);
   EXPECT_EQ(dialogs_.Messages,
-            QStringList{"1e9 Hz is above the highest test tone, 24000 Hz (half the sample rate): the tone plays 24000 Hz."});
+            QStringList{"1e9 Hz is above the highest test tone, 20000 Hz: the tone plays 20000 Hz."});
   // In range, or tuned from the plot's cursor: no message.
   dialogs_.Messages.clear();
   frequency_->selectAll();
-  QTest::keyClicks(frequency_, "23999");
+  QTest::keyClicks(frequency_, "19999");
   QTest::keyClick(frequency_, Qt::Key_Return);
   frame_.SetToneFrequency(30000.0);
-  EXPECT_EQ(frequency_->text(), "24000.00");
+  EXPECT_EQ(frequency_->text(), "20000.00");
   EXPECT_TRUE(dialogs_.Messages.isEmpty());
 }
 
