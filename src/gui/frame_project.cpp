@@ -18,6 +18,7 @@
 #include "settings/Settings.h"
 #include "settings/Units.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCursor>
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <cmath>
@@ -460,6 +462,8 @@ void TframeProject::ConnectControls() {
     connect(option, &QCheckBox::clicked, this, &TframeProject::OptionClicked);
   connect(FUi->colorPanel, &TColourPanel::clicked, this, [this] { Guard([&] { ChooseColour(); }); });
   connect(FUi->memoDescription, &QPlainTextEdit::textChanged, this, &TframeProject::DescriptionEdited);
+  FUi->memoDescription->installEventFilter(this);
+  FUi->sDrivers->installEventFilter(this);
 
   connect(FUi->btnRAdv, &QAbstractButton::clicked, this, [this] { ShowLossMenu(*FRMenu, *FUi->btnRAdv); });
   connect(FUi->btnFAdv, &QAbstractButton::clicked, this, [this] { ShowLossMenu(*FFMenu, *FUi->btnFAdv); });
@@ -649,7 +653,27 @@ void TframeProject::UnitLabelClicked(QLabel* label) {
   WriteValues(true);
 }
 
+// The project's undo and redo keys go to its history when the focused text has no typing of
+// its own to take back: a value field shows the committed value, the description has no edit left.
+bool TframeProject::LeavesKeyToHistory(QObject* watched, const QKeyEvent& key) const {
+  if (!FHistory) return false;
+  const QKeySequence pressed(key.keyCombination());
+  const bool undo = FHistory->UndoAction()->shortcuts().contains(pressed);
+  if (!undo && !FHistory->RedoAction()->shortcuts().contains(pressed)) return false;
+  if (watched == FUi->memoDescription) {
+    const QTextDocument* text = FUi->memoDescription->document();
+    return undo ? !text->isUndoAvailable() : !text->isRedoAvailable();
+  }
+  const auto* list = qobject_cast<const QComboBox*>(watched);
+  const auto* edit = list ? list->lineEdit() : qobject_cast<const QLineEdit*>(watched);
+  return edit && !edit->isModified();
+}
+
 bool TframeProject::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && LeavesKeyToHistory(watched, *static_cast<QKeyEvent*>(event))) {
+    event->ignore();  // not taken by the text: the window's shortcut runs
+    return true;
+  }
   if (watched == FUi->BoxPic && FProject) {
     switch (event->type()) {
       case QEvent::MouseButtonPress: Guard([&] { BeginDrag(*static_cast<QMouseEvent*>(event)); }); break;

@@ -25,6 +25,7 @@
 #include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -126,6 +127,7 @@ private:
   // Up or Down in an edit that slides: its value times or divided by 1.05, then the field's
   // handling as if typed.
   void SlideValue(const TProjectField& field, QLineEdit* edit, bool up);
+  bool LeavesKeyToHistory(QObject* watched, const QKeyEvent& key) const;
   void UnitLabelClicked(QLabel* label);
   void DragCaptionClicked(TDragCaption caption);
   void ColourDragCaptions();

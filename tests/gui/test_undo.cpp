@@ -152,5 +152,37 @@ TEST_F(UndoInTheMainWindow, FiveChangesUndoneSaveTheOriginalFileAndRedoneSaveThe
   EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
+// After a value is typed and entered the focus stays in its field; the undo and redo keys there,
+// and in the description with nothing of its own to take back, work the project's history, and
+// the field shows the value of the step the project comes back to.
+TEST_F(UndoInTheMainWindow, TheUndoAndRedoKeysInACommittedFieldOrTheDescriptionWorkTheHistory) {
+  OpenExample("Vented box W200.bpr");
+  QUndoStack* stack = History().Stack(manager_.ActiveProject());
+  auto* volume = Find<QLineEdit>("ReVolume");
+  const QString before = volume->text();
+  TypeInto("ReVolume", "0.05");
+  const QString after = volume->text();
+  ASSERT_NE(after, before);
+  const int entered = stack->index();
+  struct TKeyCase {
+    QKeySequence Key;
+    int Index;
+    QString Shown;
+  };
+  const TKeyCase cases[] = {{QKeySequence(Qt::CTRL | Qt::Key_Z), entered - 1, before},
+                            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), entered, after},
+                            {QKeySequence(Qt::CTRL | Qt::Key_Z), entered - 1, before},
+                            {QKeySequence(Qt::CTRL | Qt::Key_Y), entered, after}};
+  for (QWidget* focus : {static_cast<QWidget*>(volume), Find("memoDescription")}) {
+    focus->setFocus();
+    for (const TKeyCase& key : cases) {
+      QTest::keySequence(focus, key.Key);
+      Settle();
+      EXPECT_EQ(stack->index(), key.Index) << focus->objectName().toStdString() << " " << key.Key.toString().toStdString();
+      EXPECT_EQ(volume->text(), key.Shown) << focus->objectName().toStdString() << " " << key.Key.toString().toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bextor
