@@ -83,9 +83,7 @@ TPlotPaintBox* TframePlotWindow::PaintBox() const { return FUi->pboxPlot; }
 void TframePlotWindow::SetNotifier(TChangeNotifier& notifier) {
   FNotifier = &notifier;
   connect(&notifier, &TChangeNotifier::projectEdited, this, &TframePlotWindow::RepaintPlot);
-  connect(&notifier, &TChangeNotifier::activeProjectChanged, this, &TframePlotWindow::ActiveProjectMayHaveChanged);
   connect(&notifier, &TChangeNotifier::activeProjectChanged, this, &TframePlotWindow::RepaintPlot);
-  connect(&notifier, &TChangeNotifier::projectListChanged, this, &TframePlotWindow::ActiveProjectMayHaveChanged);
   connect(&notifier, &TChangeNotifier::projectListChanged, this, &TframePlotWindow::RepaintPlot);
   connect(&notifier, &TChangeNotifier::settingsChanged, this, &TframePlotWindow::SettingsChanged);
   // Reports of a paint are stored only while the projects stay as painted: a closed project's
@@ -96,6 +94,11 @@ void TframePlotWindow::SetNotifier(TChangeNotifier& notifier) {
 
 void TframePlotWindow::RepaintPlot() {
   ForgetNotices();
+  ShowNewPicture();
+}
+
+void TframePlotWindow::ShowNewPicture() {
+  ResetReadouts();
   FUi->pboxPlot->Invalidate();
 }
 
@@ -115,13 +118,15 @@ void TframePlotWindow::SetPlotType(int plot_type) {
 void TframePlotWindow::ResetView() {
   FViews.Forget(FPlotHelper.PlotType());
   FPlotHelper.SetView(FPlotHelper.DefaultView());
-  FUi->pboxPlot->Invalidate();
+  ShowNewPicture();
 }
 
 void TframePlotWindow::ShowView(const TPlotView& view) {
+  const TPlotView shown = FPlotHelper.View();
   FPlotHelper.SetView(view);
+  if (FPlotHelper.View() == shown) return;  // at a limit, or a drag back to where it started
   FViews.Remember(FPlotHelper.PlotType(), FPlotHelper.View());
-  FUi->pboxPlot->Invalidate();
+  ShowNewPicture();
 }
 
 const std::string& TframePlotWindow::NoticeOf(const TProject& project) {
@@ -284,7 +289,6 @@ TPlotHelper::TReadout TframePlotWindow::Readout(int x, bool mark_relative) {
   FReadoutHeader = frequency;
   ReadAllCurves(readout.AbsoluteFrequency);
   FPlotHelper.SetProject(FProjects.ActiveProject());
-  FReadoutActive = FProjects.ActiveProject();
   FUi->pboxPlot->update();
   return readout;
 }
@@ -318,13 +322,8 @@ void TframePlotWindow::ReadMeasurements(const TProject& project, double frequenc
 void TframePlotWindow::ResetReadouts() {
   FReadoutRows.clear();
   FReadoutHeader.clear();
-  FReadoutActive = FProjects.ActiveProject();
   if (OnReadout) OnReadout(QStringLiteral("-"), QStringLiteral("-"));
   FUi->pboxPlot->update();
-}
-
-void TframePlotWindow::ActiveProjectMayHaveChanged() {
-  if (FProjects.ActiveProject() != FReadoutActive) ResetReadouts();
 }
 
 void TframePlotWindow::MouseDown(QMouseEvent* event) {
@@ -391,7 +390,7 @@ void TframePlotWindow::DoubleClick() {
   if (!FProjects.ActiveProject()) return;
   FPlotHelper.SetProject(FProjects.ActiveProject());
   FPlotHelper.ToggleRelative();
-  ResetReadouts();
+  ShowNewPicture();
 }
 
 }  // namespace bextor

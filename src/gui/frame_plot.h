@@ -124,7 +124,8 @@ private:
   void Wheel(QWheelEvent* event);
   bool Key(QKeyEvent* event);
   void DoubleClick();
-  // Shows `view` (as far as it can be drawn) and keeps it for the plot type.
+  // Shows `view` (as far as it can be drawn) and keeps it for the plot type; the same view
+  // again changes nothing.
   void ShowView(const TPlotView& view);
   // Binds the active project, moves the cross-hair to column x and shows the read-out
   // (marked "rel" when asked) and every drawn curve's value in the table.
@@ -134,7 +135,9 @@ private:
   void ReadMeasurements(const TProject& project, double frequency);
   // The read-outs show "-" and the table goes.
   void ResetReadouts();
-  void ActiveProjectMayHaveChanged();
+  // Draws the picture anew for a change of what it shows; the read-outs go with the old
+  // picture's cross-hair.
+  void ShowNewPicture();
 
   std::unique_ptr<Ui::TframePlotWindow> FUi;
   const TSettings& FSettings;
@@ -157,7 +160,6 @@ private:
   std::vector<std::pair<QRect, QString>> FElidedNames;  // legend rows shortened, with the full name
   std::vector<TReadoutRow> FReadoutRows;
   QString FReadoutHeader;
-  const TProject* FReadoutActive = nullptr;  // the active project when the read-outs were taken (never read)
 };
 
 }  // namespace bextor

@@ -80,6 +80,7 @@ TEST_F(PlotWindow, WithoutAnActiveProjectTheMouseDoesNothing) {
 
 TEST_F(PlotWindow, OnlyAPlainLeftClickReadsTheActiveCurve) {
   OpenVentedBox();
+  readouts_ = 0;  // the new picture reset the read-outs
   Click(300);
   EXPECT_EQ(helper_.CursorX(), 300);
   const double f = helper_.FreqAtColumn(300);

@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace bextor {
 namespace {
@@ -151,7 +153,7 @@ TEST_F(PlotZoom, RightDragAndShiftDragPanButARightClickOpensTheMenu) {
     EXPECT_NEAR(helper_.View().XMin, expected.XMin, 1e-9);
     EXPECT_NEAR(helper_.View().XMax, expected.XMax, 1e-9);
     EXPECT_NEAR(helper_.View().YMin, expected.YMin, 1e-9);
-    EXPECT_TRUE(frequency_label_.isEmpty());  // panning reads nothing out
+    EXPECT_EQ(frequency_label_, "-");  // panning reads nothing out: the read-outs reset
     EXPECT_FALSE(frame_.ContextMenu()->isVisible());
   }
   const TPlotView panned = helper_.View();
@@ -292,6 +294,59 @@ TEST_F(PlotZoom, ReadoutsResetWhenThePlotTypeTheActiveProjectOrRelativeModeChang
   Mouse(QEvent::MouseButtonDblClick, QPointF(350, 50), Qt::LeftButton, Qt::LeftButton);
   ASSERT_FALSE(helper_.Relative());
   expect_reset("relative off");
+}
+
+TEST_F(PlotZoom, ReadoutsResetWhenWhatThePlotShowsChanges) {
+  TProject* closed = Open(btClosed, "Closed", 0x30A010);
+  TProject* vented = Open(btVented, "Vented", 0x2080C0);
+  frame_.SetPlotType(6);
+  const auto read = [&] {
+    Mouse(QEvent::MouseButtonPress, QPointF(300, 50), Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, QPointF(300, 50), Qt::LeftButton, Qt::NoButton);
+    ASSERT_NE(value_label_, "-");
+    ASSERT_EQ(frame_.ReadoutRows().size(), 2u);
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"edit", [&] { vented->Box.Vr *= 0.5; emit notifier_.projectEdited(vented); }},
+      {"visibility", [&] { closed->Visible = false; emit notifier_.projectEdited(closed); closed->Visible = true; }},
+      {"project list", [&] { emit notifier_.projectListChanged(); }},
+      {"settings", [&] { emit notifier_.settingsChanged(); }},
+      {"wheel", [&] { Wheel(QPointF(250, 60), 120); }},
+      {"ctrl+wheel", [&] { Wheel(QPointF(250, 60), 120, Qt::ControlModifier); }},
+      {"pan", [&] { Drag(QPointF(200, 100), QPointF(260, 90), Qt::RightButton); }},
+      {"reset view", [&] { PressHome(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    read();
+    change();
+    EXPECT_EQ(frequency_label_, "-") << what;
+    EXPECT_EQ(value_label_, "-") << what;
+    EXPECT_TRUE(frame_.ReadoutRows().empty()) << what;
+  }
+}
+
+TEST_F(PlotZoom, TheTableReadsTheOtherCurvesWhenTheActiveProjectHasNone) {
+  Open(btClosed, "Closed", 0x30A010);
+  Open(btVented, "Vented", 0x2080C0);
+  TProject* broken = Open(btVented, "Broken", 0x9020F0);
+  broken->Box.Vr = 0.0;
+  for (int type : {2, 6}) {
+    frame_.SetPlotType(type);
+    frame_.RepaintPlot();
+    ASSERT_EQ(helper_.Notices(), std::vector<std::string>{"Broken: rear volume must be greater than 0"});
+    for (int x : {300, 420}) {
+      Mouse(QEvent::MouseButtonPress, QPointF(x, 50), Qt::LeftButton, Qt::LeftButton);
+      Mouse(QEvent::MouseMove, QPointF(x + 5, 50), Qt::NoButton, Qt::LeftButton);
+      EXPECT_EQ(value_label_, "-") << type;
+      EXPECT_NE(frequency_label_, "-") << type;
+      ASSERT_EQ(frame_.ReadoutRows().size(), 2u) << type;
+      EXPECT_EQ(frame_.ReadoutRows()[0].Name, "Closed");
+      EXPECT_EQ(frame_.ReadoutRows()[1].Name, "Vented");
+      Mouse(QEvent::MouseButtonRelease, QPointF(x + 5, 50), Qt::LeftButton, Qt::NoButton);
+      box()->repaint();
+      EXPECT_FALSE(frame_.ReadoutRect().isEmpty()) << type;
+    }
+  }
 }
 
 }  // namespace
