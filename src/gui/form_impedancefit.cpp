@@ -2,6 +2,7 @@
 #include "ui_form_impedancefit.h"
 
 #include "common/Errors.h"
+#include "common/NumberFormat.h"
 #include "drivers/DriverParameters.h"
 #include "gui/UserDialogs.h"
 #include "persistence/MeasurementFile.h"
@@ -77,6 +78,15 @@ double LargestMagnitude(const TImpedanceSweep& sweep) {
 
 }  // namespace
 
+QString AxisFrequencyText(double hz) {
+  double shown = hz;
+  if (std::isfinite(hz) && hz > 0.0) {
+    const double step = std::pow(10.0, std::floor(std::log10(hz)) - 2.0);  // three significant digits
+    shown = std::round(hz / step) * step;
+  }
+  return QString::fromStdString(FormatGeneral(shown, DecimalSeparator()).value_or("N/A"));
+}
+
 // ---- The plot
 
 TImpedanceFitPlot::TImpedanceFitPlot(QWidget* parent) : QWidget(parent) {
@@ -120,9 +130,9 @@ void TImpedanceFitPlot::paintEvent(QPaintEvent*) {
   label({area.left() - text_height * 3.2, area.top()}, QString::number(z_max, 'f', 0) + tr(" Ω"),
         Qt::AlignRight | Qt::AlignVCenter);
   label({area.left() - text_height * 3.2, area.bottom()}, QStringLiteral("0"), Qt::AlignRight | Qt::AlignVCenter);
-  label({area.left(), area.bottom() + text_height}, QString::number(f_min, 'g', 3) + tr(" Hz"), Qt::AlignCenter);
+  label({area.left(), area.bottom() + text_height}, AxisFrequencyText(f_min) + tr(" Hz"), Qt::AlignCenter);
   // The last frequency ends at the plot's edge rather than past the widget's.
-  label({area.right() - text_height * 2, area.bottom() + text_height}, QString::number(f_max, 'g', 3) + tr(" Hz"),
+  label({area.right() - text_height * 2, area.bottom() + text_height}, AxisFrequencyText(f_max) + tr(" Hz"),
         Qt::AlignRight | Qt::AlignVCenter);
   painter.save();
   painter.setClipRect(area);

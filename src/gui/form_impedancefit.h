@@ -25,6 +25,9 @@ namespace bextor {
 
 class TUserDialogs;
 
+// A frequency on the fit plot's axis: three significant digits in plain decimals, "1000", "12.5".
+QString AxisFrequencyText(double hz);
+
 // The measured sweeps (points) and the fitted model (lines) over a logarithmic frequency axis.
 class TImpedanceFitPlot : public QWidget {
   Q_OBJECT

@@ -8,6 +8,7 @@
 #include "gui/form_impedancefit.h"
 
 #include "common/IniFile.h"
+#include "common/NumberFormat.h"
 #include "drivers/DriverEditing.h"
 #include "drivers/DriverParameters.h"
 #include "drivers/ImpedanceFit.h"
@@ -792,6 +793,14 @@ TEST_F(DriverEditorHosts, TheWizardsAddNewClosesTheWizardAndOpensTheEditor) {
   ASSERT_TRUE(Editor());
   EXPECT_TRUE(Editor()->isVisible());
   EXPECT_EQ(Editor()->Target(), nullptr);
+}
+
+// The fit plot's axis shows its end frequencies in plain digits, never "1e+03".
+TEST(ImpedanceFitPlot, TheAxisFrequenciesAreThreeSignificantDigitsInPlainDecimals) {
+  const QString mark = QString(QLatin1Char(DecimalSeparator()));
+  const std::pair<double, QString> cases[] = {{1000.0, "1000"}, {999.7, "1000"},       {19953.0, "20000"},
+                                              {10.0, "10"},     {12.46, "12" + mark + "5"}, {5.0, "5"}};
+  for (const auto& [hz, shown] : cases) EXPECT_EQ(AxisFrequencyText(hz), shown) << hz;
 }
 
 }  // namespace
