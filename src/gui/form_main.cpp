@@ -193,10 +193,12 @@ bool TfrmMain::RunStartup(const QStringList& startup_files) {
   BuildMenuBar();
   ShowShortcutsInHints();
   ConnectCommands();
-  AddPlotExportCommands(*this, *new TPlotExport(settings, FGlobals.ProjectManager, FDialogs, *FPlotFrame,
-                                                FGlobals.VersionInfo.Number, this));
+  auto* plot_export =
+      new TPlotExport(settings, FGlobals.ProjectManager, FDialogs, *FPlotFrame, FGlobals.VersionInfo.Number, this);
+  AddPlotExportCommands(*this, *plot_export);
   FMeasurementCommands = new TMeasurementCommands(FGlobals.ProjectManager, FDialogs, *FNotifier, this);
   AddFileCommands(*this, {FMeasurementCommands->AddMeasurementAction()});
+  FProjectCommands = {plot_export->ExportCurveAction(), FMeasurementCommands->AddMeasurementAction()};
   for (const QString& file : startup_files) FStartupFiles << QFileInfo(file).absoluteFilePath();
   FSignalGenerator = std::make_unique<TSignalGenerator>();
   FProjectManagerFrame->SetGenerator(FSignalGenerator.get());
@@ -609,6 +611,7 @@ void TfrmMain::UpdateActions() {
   FUi->actSaveAll->setEnabled(projects.Changed());
   FUi->actCloseProject->setEnabled(active != nullptr);
   FUi->actSaveAs->setEnabled(active != nullptr);
+  for (QAction* command : FProjectCommands) command->setEnabled(active != nullptr);
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QActionGroup;
 class QFileDialog;
 class QMenu;
@@ -160,6 +161,7 @@ private:
   TUndoHistory* FUndoHistory = nullptr;
   TframePlotWindow* FPlotFrame = nullptr;
   TMeasurementCommands* FMeasurementCommands = nullptr;
+  QList<QAction*> FProjectCommands;  // the commands that work on the active project's data
   TframeProjectManager* FProjectManagerFrame = nullptr;
   TframeProject* FProjectFrame = nullptr;
   TfrmNewProject* FNewProject = nullptr;

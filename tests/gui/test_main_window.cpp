@@ -140,6 +140,8 @@ TEST_F(MainWindow, CommandLineProjectsOpenInOrderOnceShownAndTheLastIsActive) {
   EXPECT_FALSE(Action("actSaveAll")->isEnabled());
   EXPECT_TRUE(Action("actCloseProject")->isEnabled());
   EXPECT_TRUE(Action("actSaveAs")->isEnabled());
+  EXPECT_TRUE(Action("actExportCurve")->isEnabled());
+  EXPECT_TRUE(Action("actAddMeasurement")->isEnabled());
   EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
 }
 
@@ -176,8 +178,12 @@ TEST_F(MainWindow, StartsWithTheVersionInTheCaptionAndOnlyTheCommandsThatWork) {
   EXPECT_TRUE(Action("actNewProject")->isEnabled());
   EXPECT_TRUE(Action("actDatabaseMaintenance")->isEnabled());
   EXPECT_TRUE(Action("actOptions")->isEnabled());
-  for (const char* off : {"actSaveProject", "actSaveAs", "actSaveAll", "actCloseProject"})
+  // The commands that need a project's data wait for one; a picture of the empty plot does not.
+  for (const char* off :
+       {"actSaveProject", "actSaveAs", "actSaveAll", "actCloseProject", "actExportCurve", "actAddMeasurement"})
     EXPECT_FALSE(Action(off)->isEnabled()) << off;
+  EXPECT_TRUE(Action("actExportPicture")->isEnabled());
+  EXPECT_TRUE(Action("actCopyPicture")->isEnabled());
   EXPECT_EQ(Action("actOpenProject")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
   EXPECT_EQ(Action("actSaveAll")->toolTip(), "Save All");
   EXPECT_EQ(Caption("lblPlotFrequency"), "-");

@@ -91,10 +91,12 @@ TEST_F(MeasurementCommands, DroppedFilesOpenProjectsFirstThenAddTheirMeasurement
   EXPECT_EQ(dialogs_.Messages, QStringList{Q(garbage + ": no frequency data")});
 }
 
-TEST_F(MeasurementCommands, WithoutAProjectNothingIsAskedAndTheUserIsTold) {
-  window_->findChild<QAction*>(QStringLiteral("actAddMeasurement"))->trigger();
+TEST_F(MeasurementCommands, WithoutAProjectTheCommandIsOffAndADroppedFileIsRefusedUnasked) {
+  QAction* add = window_->findChild<QAction*>(QStringLiteral("actAddMeasurement"));
+  EXPECT_FALSE(add->isEnabled());
+  add->trigger();
   window_->OpenDroppedFiles({Q(response_)});
-  EXPECT_EQ(dialogs_.Messages, QStringList(2, QStringLiteral("Add measurement: open or create a project first")));
+  EXPECT_EQ(dialogs_.Messages, QStringList{QStringLiteral("Add measurement: open or create a project first")});
   EXPECT_TRUE(dialogs_.ProposedFiles.isEmpty());
 }
 
