@@ -110,6 +110,8 @@ void TframeProjectManager::ShowProjectLine(const TProject* project) {
   if (!line) return;
   const QSignalBlocker blocker(FUi->lbProjects);
   TProjectList::ShowProject(*line, *project);
+  // A measurement line taken away or refilled keeps no highlight: it stays on the active project.
+  if (project == FProjects.ActiveProject()) ShowActiveRow();
 }
 
 void TframeProjectManager::CurrentLineChanged(const QTreeWidgetItem* line) {

@@ -22,6 +22,9 @@
 #include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUndoView>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +181,73 @@ TEST_F(MeasurementCommands, EachMeasurementIsALineUnderItsProjectToShowOffsetOrR
   Settle();
   EXPECT_TRUE(project.Measurements[0].Shown);
   EXPECT_EQ(undo->text(), "Undo add measurements");
+}
+
+// Gestures on measurement lines and steps through the history, in turn: afterwards the
+// highlighted line is the active project's own line, the only one selected.
+TEST_F(MeasurementCommands, TheHighlightStaysOnTheActiveProjectsLineWhileItsMeasurementLinesChange) {
+  OpenProject("other");
+  TProject& project = OpenProject("box");
+  window_->OpenDroppedFiles({Q(response_), Q(impedance_)});
+  Settle();
+  auto* list = window_->findChild<TProjectList*>(QStringLiteral("lbProjects"));
+  ASSERT_TRUE(list);
+  QApplication::setActiveWindow(window_.get());
+  const auto right_click_measurement = [&](int row) {
+    const QPoint at = list->visualItemRect(list->LineOf(&project)->child(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &request);
+    Settle();
+    return window_->findChild<QMenu*>(QStringLiteral("popMeasurement"));
+  };
+  const auto remove_measurement = [&](int row) {
+    QMenu* menu = right_click_measurement(row);
+    ASSERT_TRUE(menu);
+    QAction* remove = menu->findChild<QAction*>(QStringLiteral("actRemoveMeasurement"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+  };
+  const auto keys = [&](const QKeySequence& key) {
+    list->setFocus();
+    QTest::keySequence(list, key);
+  };
+  const struct {
+    const char* gesture;
+    std::function<void()> make;
+    int measurements;
+  } cases[] = {
+      {"right click on the first measurement, Remove measurement", [&] { remove_measurement(0); }, 1},
+      {"Ctrl+Z", [&] { keys(QKeySequence(Qt::CTRL | Qt::Key_Z)); }, 2},
+      {"Ctrl+Y", [&] { keys(QKeySequence(Qt::CTRL | Qt::Key_Y)); }, 1},
+      {"Ctrl+Shift+Z after Ctrl+Z", [&] {
+         keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+         keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+       }, 1},
+      {"right click on a measurement, then back in History to the project as opened", [&] {
+         if (QMenu* menu = right_click_measurement(0)) menu->close();
+         window_->UndoHistory()->HistoryAction()->trigger();
+         QUndoView* view = window_->UndoHistory()->HistoryView();
+         ASSERT_TRUE(view);
+         view->setCurrentIndex(view->model()->index(0, 0));
+       }, 0},
+      {"forward in History to the measurements added", [&] {
+         QUndoView* view = window_->UndoHistory()->HistoryView();
+         view->setCurrentIndex(view->model()->index(1, 0));
+       }, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gesture);
+    c.make();
+    Settle();
+    EXPECT_EQ(manager_.ActiveProject(), &project);
+    EXPECT_EQ(project.Measurements.size(), static_cast<std::size_t>(c.measurements));
+    QTreeWidgetItem* line = list->LineOf(&project);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->childCount(), c.measurements);
+    EXPECT_EQ(list->currentItem(), line);
+    EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{line});
+  }
+  EXPECT_TRUE(dialogs_.Messages.isEmpty()) << dialogs_.Messages.join("\n").toStdString();
 }
 
 TEST_F(MeasurementCommands, AMeasurementWhoseFileIsGoneIsListedAsMissing) {
