@@ -12,6 +12,9 @@ constexpr double kLargestFrequencySpan = 9.0;
 const double kSmallestFrequencySpan = std::log10(1.01);
 constexpr double kLargestValueSpan = 1e12;
 constexpr double kSmallestRelativeValueSpan = 1e-9;
+// Value labels have five decimals: a thousand of their steps keep the grid's labels distinct
+// on a plot up to some thousand pixels high.
+constexpr double kSmallestValueSpan = 1e-2;
 
 bool IsPositive(double value) { return std::isfinite(value) && value > 0.0; }
 
@@ -41,8 +44,8 @@ TPlotView ZoomFrequency(const TPlotView& view, double anchor, double factor) {
 TPlotView ZoomValue(const TPlotView& view, double anchor, double factor) {
   if (!IsUsable(view) || !std::isfinite(anchor) || !IsPositive(factor)) return view;
   const double size = std::max({1.0, std::abs(view.YMin), std::abs(view.YMax)});
-  const double span =
-      std::clamp((view.YMax - view.YMin) * factor, kSmallestRelativeValueSpan * size, kLargestValueSpan);
+  const double smallest = std::max(kSmallestValueSpan, kSmallestRelativeValueSpan * size);
+  const double span = std::clamp((view.YMax - view.YMin) * factor, smallest, kLargestValueSpan);
   const double share = (anchor - view.YMin) / (view.YMax - view.YMin);
   TPlotView zoomed = view;
   zoomed.YMin = anchor - share * span;

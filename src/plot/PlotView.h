@@ -24,8 +24,8 @@ struct TPlotView {
 // finite and positive leaves the view as it was.
 TPlotView ZoomFrequency(const TPlotView& view, double anchor, double factor);
 
-// The value range scaled by `factor` around the value `anchor`, its span kept between a
-// billionth of its size (at least 10^-9) and 10^12.
+// The value range scaled by `factor` around the value `anchor`, its span kept between 0.01
+// (or a billionth of its size, if more: the value labels stay distinct) and 10^12.
 TPlotView ZoomValue(const TPlotView& view, double anchor, double factor);
 
 // The view moved by a share of its width (positive: towards lower frequencies, as when the

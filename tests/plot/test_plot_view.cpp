@@ -54,7 +54,7 @@ TEST(PlotView, ZoomStaysWithinSaneLimits) {
   EXPECT_LE(view.XMax, 1e9 * (1 + 1e-12));
   for (int i = 0; i < 200; ++i) view = ZoomValue(view, 80.0, 0.1);
   EXPECT_TRUE(Usable(view));
-  EXPECT_GT(view.YMax - view.YMin, 0.0);
+  EXPECT_NEAR(view.YMax - view.YMin, 0.01, 1e-12);  // the value labels stay distinct
   for (int i = 0; i < 200; ++i) view = ZoomValue(view, 80.0, 10.0);
   EXPECT_TRUE(Usable(view));
   EXPECT_LE(view.YMax - view.YMin, 1e12 * (1 + 1e-12));
