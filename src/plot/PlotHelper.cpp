@@ -162,7 +162,7 @@ void TPlotHelper::DrawGrid(QPainter& painter, const std::vector<double>& values)
   const TColors& colors = FSettings.Plot.Colors;
   const int left = FPlotRect.Left, top = FPlotRect.Top, right = FPlotRect.Right, bottom = FPlotRect.Bottom;
   painter.setPen(QPen(ColorOf(colors.LineOther), 1));
-  for (double f : FrequencyGridLines(FXMin, FXMax)) {
+  for (double f : ViewFrequencyGridLines(FXMin, FXMax)) {
     const int x = ColumnOfFreq(f);
     painter.drawLine(x, top, x, bottom - 1);
   }
@@ -210,7 +210,7 @@ void TPlotHelper::DrawLabels(QPainter& painter, int font_height, const std::vect
   };
 
   std::vector<TCandidate> frequencies;
-  for (const auto& label : FrequencyLabels(FXMin, FXMax)) {
+  for (const auto& label : ViewFrequencyLabels(FXMin, FXMax)) {
     const int width = metrics.horizontalAdvance(QString::fromStdString(label.Text));
     int x = ColumnOfFreq(label.Frequency) - width / 2;
     x = std::min(x, right - font_height / 2 - width);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace bextor {
@@ -30,6 +31,74 @@ struct TColumnFrequencies {
 thread_local TColumnFrequencies column_frequencies;
 
 constexpr int kMaxCachedColumns = 100000;
+
+// The fewest vertical grid lines a view has before finer steps are taken, and the fewest
+// frequency labels before every grid line is labelled.
+constexpr std::size_t kFewestGridLines = 4;
+constexpr std::size_t kFewestLabels = 2;
+
+// A vertical grid line and the step of the lines around it (the digits its label needs).
+struct TGridLine {
+  double Frequency;
+  double Step;
+};
+
+// 1..9 times each power of ten from `decade` on, from xmin up to below xmax.
+std::vector<TGridLine> DecadeGridLines(double decade, double xmin, double xmax) {
+  std::vector<TGridLine> lines;
+  int i = static_cast<int>(std::ceil(xmin / decade));
+  if (i > 9) {  // xmin just below the next power of ten
+    i = 1;
+    decade *= 10.0;
+  }
+  double f = i * decade;
+  while (f < xmax && lines.size() < kMaxLines) {
+    lines.push_back({f, decade});
+    if (++i > 9) {
+      i = 1;
+      decade *= 10.0;
+    }
+    f = i * decade;
+  }
+  return lines;
+}
+
+// The multiples of the largest 1, 2 or 5 times a power of ten of which at least
+// kFewestGridLines lie in [xmin, xmax).
+std::vector<TGridLine> EvenGridLines(double xmin, double xmax) {
+  std::vector<TGridLine> lines;
+  for (double power = std::pow(10.0, std::ceil(std::log10(xmax - xmin))); power > xmax * 1e-12; power /= 10.0) {
+    for (double step : {5.0 * power, 2.0 * power, power}) {
+      const double first = std::ceil(xmin / step);
+      if (std::ceil(xmax / step) - first < static_cast<double>(kFewestGridLines)) continue;
+      for (double k = first; k * step < xmax && lines.size() < kMaxLines; k += 1.0) lines.push_back({k * step, step});
+      return lines;
+    }
+  }
+  return lines;
+}
+
+std::vector<TGridLine> GridOfView(double xmin, double xmax) {
+  if (!(xmin > 0.0) || !(xmax > xmin) || !std::isfinite(xmax)) return {};
+  std::vector<TGridLine> lines = DecadeGridLines(std::pow(10.0, std::nearbyint(std::log10(xmin))), xmin, xmax);
+  if (lines.size() >= kFewestGridLines) return lines;
+  lines = DecadeGridLines(std::pow(10.0, std::floor(std::log10(xmin))), xmin, xmax);
+  if (lines.size() >= kFewestGridLines) return lines;
+  return EvenGridLines(xmin, xmax);
+}
+
+// "45", "45.2", "1.25k": the frequency with a unit prefix and the decimals of `step`.
+std::string FrequencyText(double frequency, double step) {
+  const long p = FloorDiv(static_cast<long>(std::floor(std::log10(frequency))), 3);
+  if (p + 6 < 0 || p + 6 >= static_cast<long>(kPrefixes.size())) return {};
+  const int decimals = static_cast<int>(std::clamp(3.0 * p - std::floor(std::log10(step) + 1e-9), 0.0, 9.0));
+  std::string text = FormatFixed(frequency / std::pow(10.0, 3.0 * p), decimals, DecimalSeparator()).value_or("");
+  if (text.find(DecimalSeparator()) != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == DecimalSeparator()) text.pop_back();
+  }
+  return text + kPrefixes[static_cast<std::size_t>(p + 6)];
+}
 
 }  // namespace
 
@@ -99,18 +168,25 @@ std::vector<std::vector<QPointF>> CurveRuns(const TPixelRect& rect, double ymin,
 std::vector<double> FrequencyGridLines(double xmin, double xmax) {
   std::vector<double> lines;
   if (!(xmin > 0.0) || !std::isfinite(xmin) || !std::isfinite(xmax)) return lines;
-  double e = std::pow(10.0, std::nearbyint(std::log10(xmin)));
-  int i = static_cast<int>(std::ceil(xmin / e));
-  double f = i * e;
-  while (f < xmax && lines.size() < kMaxLines) {
-    lines.push_back(f);
-    if (++i > 9) {
-      i = 1;
-      e *= 10.0;
-    }
-    f = i * e;
-  }
+  for (const TGridLine& line : DecadeGridLines(std::pow(10.0, std::nearbyint(std::log10(xmin))), xmin, xmax))
+    lines.push_back(line.Frequency);
   return lines;
+}
+
+std::vector<double> ViewFrequencyGridLines(double xmin, double xmax) {
+  std::vector<double> lines;
+  for (const TGridLine& line : GridOfView(xmin, xmax)) lines.push_back(line.Frequency);
+  return lines;
+}
+
+std::vector<TFrequencyLabel> ViewFrequencyLabels(double xmin, double xmax) {
+  std::vector<TFrequencyLabel> labels = FrequencyLabels(xmin, xmax);
+  if (labels.size() >= kFewestLabels) return labels;
+  labels.clear();
+  for (const TGridLine& line : GridOfView(xmin, xmax))
+    if (std::string text = FrequencyText(line.Frequency, line.Step); !text.empty())
+      labels.push_back({line.Frequency, std::move(text)});
+  return labels;
 }
 
 double ValueGridStep(double value_per_pixel, int font_height) {

@@ -66,6 +66,16 @@ struct TFrequencyLabel {
 // Labels at 1, 2 and 5 times each power of ten inside [xmin, xmax].
 std::vector<TFrequencyLabel> FrequencyLabels(double xmin, double xmax);
 
+// The vertical grid lines of a view: those of FrequencyGridLines while there are at least
+// four of them; in a narrower view 1..9 times the powers of ten from xmin's own decade, and
+// narrower still the multiples of the largest 1, 2 or 5 times a power of ten of which four fit.
+std::vector<double> ViewFrequencyGridLines(double xmin, double xmax);
+
+// The frequency labels of a view: those of FrequencyLabels while there are at least two of
+// them, else one at each of ViewFrequencyGridLines with as many decimals as its step needs
+// ("45", "45.2", "1.25k").
+std::vector<TFrequencyLabel> ViewFrequencyLabels(double xmin, double xmax);
+
 // A value label: at most five decimals, no trailing zeros, the locale's separator, "0"
 // rather than "-0".
 std::string ValueLabelText(double value);

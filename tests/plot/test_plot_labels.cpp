@@ -3,6 +3,7 @@
 // the frame and frequencies below the plot area.
 
 #include "plot/PlotHelper.h"
+#include "plot/PlotView.h"
 
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
@@ -11,6 +12,11 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace bextor {
 namespace {
@@ -87,6 +93,66 @@ TEST_F(PlotLabels, FrequencyLabelsThinOutInANarrowPicture) {
   EXPECT_LT(narrow.size(), 6u);
   EXPECT_LT(plot_.Labels().size(), wide);
   EXPECT_NE(std::find(narrow.begin(), narrow.end(), "100"), narrow.end());  // powers of ten first
+}
+
+TEST_F(PlotLabels, ANarrowFrequencyViewHasFinerGridLinesAndLabels) {
+  const struct {
+    double XMin, XMax;
+    std::vector<double> Lines;
+    std::vector<std::string> Labels;
+  } cases[] = {
+      {35.5, 80.3, {40, 50, 60, 70, 80}, {"40", "50", "60", "70", "80"}},
+      {45.0, 55.0, {46, 48, 50, 52, 54}, {"46", "48", "50", "52", "54"}},
+      {70.0, 70.35, {70.0, 70.1, 70.2, 70.3}, {"70", "70.1", "70.2", "70.3"}},
+      {1200.0, 1300.0, {1200, 1220, 1240, 1260, 1280}, {"1.2k", "1.22k", "1.24k", "1.26k", "1.28k"}},
+      {32.0, 99.0, {40, 50, 60, 70, 80, 90}, {"40", "50", "60", "70", "80", "90"}},
+      {99.5, 350.0, {100, 150, 200, 250, 300}, {"100", "200"}},  // two labels of the usual kind stay
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> lines = ViewFrequencyGridLines(c.XMin, c.XMax);
+    ASSERT_EQ(lines.size(), c.Lines.size()) << c.XMin;
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_NEAR(lines[i], c.Lines[i], 1e-9) << c.XMin;
+    std::vector<std::string> texts;
+    for (const auto& label : ViewFrequencyLabels(c.XMin, c.XMax)) texts.push_back(label.Text);
+    EXPECT_EQ(texts, c.Labels) << c.XMin;
+  }
+}
+
+TEST_F(PlotLabels, TheSettingsRangesKeepTheirGridAndLabels) {
+  const std::pair<double, double> ranges[] = {{settings_.Plot.Limits.FreqStart(), settings_.Plot.Limits.FreqEnd},
+                                              {20.0, 20000.0}, {10.0, 100.0}, {1.0, 1e5}, {5.0, 200.0}};
+  for (const auto& [xmin, xmax] : ranges) {
+    EXPECT_EQ(ViewFrequencyGridLines(xmin, xmax), FrequencyGridLines(xmin, xmax)) << xmin << " " << xmax;
+    std::vector<std::string> view_texts, texts;
+    for (const auto& label : ViewFrequencyLabels(xmin, xmax)) view_texts.push_back(label.Text);
+    for (const auto& label : FrequencyLabels(xmin, xmax)) texts.push_back(label.Text);
+    EXPECT_EQ(view_texts, texts) << xmin << " " << xmax;
+  }
+}
+
+TEST_F(PlotLabels, ZoomedFarInTheLabelsStayDistinct) {
+  for (int type : {2, 6}) {
+    plot_.SetPlotType(type);
+    TPlotView view = plot_.View();
+    const double middle = (view.YMin + view.YMax) / 2 + 0.0123456;
+    for (int i = 0; i < 80; ++i) {
+      view = ZoomFrequency(ZoomValue(view, middle, 1 / 1.25), 63.0, 1 / 1.25);
+      plot_.SetView(view);
+      for (QSize size : {QSize(640, 420), QSize(1600, 1200)}) {
+        Render(size);
+        std::vector<std::string> below, left;
+        for (const auto& label : plot_.Labels())
+          (label.Rect.top() >= plot_.PlotRect().Bottom ? below : left).push_back(label.Text);
+        EXPECT_GE(below.size(), 2u) << type << " " << i;
+        EXPECT_GE(left.size(), 2u) << type << " " << i;
+        for (const auto* texts : {&below, &left}) {
+          std::vector<std::string> sorted = *texts;
+          std::sort(sorted.begin(), sorted.end());
+          EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << type << " " << i;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
