@@ -153,9 +153,9 @@ TEST_F(UndoInTheMainWindow, FiveChangesUndoneSaveTheOriginalFileAndRedoneSaveThe
 }
 
 // After a value is typed and entered the focus stays in its field; the undo and redo keys there,
-// and in the description with nothing of its own to take back, work the project's history, and
-// the field shows the value of the step the project comes back to.
-TEST_F(UndoInTheMainWindow, TheUndoAndRedoKeysInACommittedFieldOrTheDescriptionWorkTheHistory) {
+// in the description with nothing of its own to take back and in the filter list work the
+// project's history, and the field shows the value of the step the project comes back to.
+TEST_F(UndoInTheMainWindow, TheUndoAndRedoKeysInACommittedFieldTheDescriptionOrTheFilterListWorkTheHistory) {
   OpenExample("Vented box W200.bpr");
   QUndoStack* stack = History().Stack(manager_.ActiveProject());
   auto* volume = Find<QLineEdit>("ReVolume");
@@ -173,13 +173,14 @@ TEST_F(UndoInTheMainWindow, TheUndoAndRedoKeysInACommittedFieldOrTheDescriptionW
                             {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), entered, after},
                             {QKeySequence(Qt::CTRL | Qt::Key_Z), entered - 1, before},
                             {QKeySequence(Qt::CTRL | Qt::Key_Y), entered, after}};
-  for (QWidget* focus : {static_cast<QWidget*>(volume), Find("memoDescription")}) {
+  for (QWidget* focus : {static_cast<QWidget*>(volume), Find("memoDescription"), Find("lstEQS")}) {
     focus->setFocus();
     for (const TKeyCase& key : cases) {
       QTest::keySequence(focus, key.Key);
       Settle();
-      EXPECT_EQ(stack->index(), key.Index) << focus->objectName().toStdString() << " " << key.Key.toString().toStdString();
-      EXPECT_EQ(volume->text(), key.Shown) << focus->objectName().toStdString() << " " << key.Key.toString().toStdString();
+      const std::string trace = focus->objectName().toStdString() + " " + key.Key.toString().toStdString();
+      EXPECT_EQ(stack->index(), key.Index) << trace;
+      EXPECT_EQ(volume->text(), key.Shown) << trace;
     }
   }
 }
