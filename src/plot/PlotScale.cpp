@@ -35,7 +35,7 @@ constexpr int kMaxCachedColumns = 100000;
 // The fewest vertical grid lines a view has before finer steps are taken, and the fewest
 // frequency labels before every grid line is labelled.
 constexpr std::size_t kFewestGridLines = 4;
-constexpr std::size_t kFewestLabels = 2;
+constexpr std::size_t kFewestLabels = 3;
 
 // A vertical grid line and the step of the lines around it (the digits its label needs).
 struct TGridLine {
@@ -87,16 +87,21 @@ std::vector<TGridLine> GridOfView(double xmin, double xmax) {
   return EvenGridLines(xmin, xmax);
 }
 
+// "1.50" -> "1.5", "2.00" -> "2".
+void DropTrailingZeros(std::string& text) {
+  if (text.find(DecimalSeparator()) == std::string::npos) return;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == DecimalSeparator()) text.pop_back();
+}
+
 // "45", "45.2", "1.25k": the frequency with a unit prefix and the decimals of `step`.
 std::string FrequencyText(double frequency, double step) {
   const long p = FloorDiv(static_cast<long>(std::floor(std::log10(frequency))), 3);
   if (p + 6 < 0 || p + 6 >= static_cast<long>(kPrefixes.size())) return {};
-  const int decimals = static_cast<int>(std::clamp(3.0 * p - std::floor(std::log10(step) + 1e-9), 0.0, 9.0));
-  std::string text = FormatFixed(frequency / std::pow(10.0, 3.0 * p), decimals, DecimalSeparator()).value_or("");
-  if (text.find(DecimalSeparator()) != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == DecimalSeparator()) text.pop_back();
-  }
+  const double thousands = 3.0 * static_cast<double>(p);
+  const int decimals = static_cast<int>(std::clamp(thousands - std::floor(std::log10(step) + 1e-9), 0.0, 9.0));
+  std::string text = FormatFixed(frequency / std::pow(10.0, thousands), decimals, DecimalSeparator()).value_or("");
+  DropTrailingZeros(text);
   return text + kPrefixes[static_cast<std::size_t>(p + 6)];
 }
 
@@ -225,11 +230,7 @@ std::vector<TFrequencyLabel> FrequencyLabels(double xmin, double xmax) {
 
 std::string ValueLabelText(double value) {
   std::string text = FormatFixed(value, 5, DecimalSeparator()).value_or("");
-  const auto separator = text.find(DecimalSeparator());
-  if (separator != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == DecimalSeparator()) text.pop_back();
-  }
+  DropTrailingZeros(text);
   if (text == "-0") text = "0";
   return text;
 }

@@ -71,7 +71,7 @@ std::vector<TFrequencyLabel> FrequencyLabels(double xmin, double xmax);
 // narrower still the multiples of the largest 1, 2 or 5 times a power of ten of which four fit.
 std::vector<double> ViewFrequencyGridLines(double xmin, double xmax);
 
-// The frequency labels of a view: those of FrequencyLabels while there are at least two of
+// The frequency labels of a view: those of FrequencyLabels while there are at least three of
 // them, else one at each of ViewFrequencyGridLines with as many decimals as its step needs
 // ("45", "45.2", "1.25k").
 std::vector<TFrequencyLabel> ViewFrequencyLabels(double xmin, double xmax);

@@ -106,7 +106,8 @@ TEST_F(PlotLabels, ANarrowFrequencyViewHasFinerGridLinesAndLabels) {
       {70.0, 70.35, {70.0, 70.1, 70.2, 70.3}, {"70", "70.1", "70.2", "70.3"}},
       {1200.0, 1300.0, {1200, 1220, 1240, 1260, 1280}, {"1.2k", "1.22k", "1.24k", "1.26k", "1.28k"}},
       {32.0, 99.0, {40, 50, 60, 70, 80, 90}, {"40", "50", "60", "70", "80", "90"}},
-      {99.5, 350.0, {100, 150, 200, 250, 300}, {"100", "200"}},  // two labels of the usual kind stay
+      {99.5, 350.0, {100, 150, 200, 250, 300}, {"100", "150", "200", "250", "300"}},
+      {9.9, 250.0, FrequencyGridLines(9.9, 250.0), {"10", "20", "50", "100", "200"}},  // the usual kind
   };
   for (const auto& c : cases) {
     const std::vector<double> lines = ViewFrequencyGridLines(c.XMin, c.XMax);
