@@ -40,8 +40,8 @@ for from in "${layers[@]}"; do
   done
 done
 
-# Qt Widgets only in the windows, Qt Gui only there and in the plot drawing (and the command
-# line's picture export), no Qt at all in the test tone. A header's module is the folder of
+# Qt Widgets only in the windows, Qt Gui only there and in the plot drawing with its picture
+# files (and the command line's picture export), no Qt at all in the test tone. A header's module is the folder of
 # the installed Qt headers that holds it.
 qt_headers=$(qtpaths6 --query QT_INSTALL_HEADERS 2>/dev/null || /usr/lib/qt6/bin/qtpaths --query QT_INSTALL_HEADERS)
 module_of() {
@@ -55,7 +55,7 @@ while IFS= read -r file; do
     module=$(module_of "$header")
     case "$file:$module" in
       gui/*:*) ;;
-      plot/PlotHelper.*:QtGui | cli/*:QtGui | cli/*:QtSvg) ;;
+      plot/PlotHelper.*:QtGui | plot/PlotPicture.*:QtGui | plot/PlotPicture.*:QtSvg | cli/*:QtGui | cli/*:QtSvg) ;;
       audio/*:Qt*) echo "Qt in the test tone: $file includes <$header>" >&2; status=1 ;;
       *:QtWidgets | *:QtGui | *:QtSvg) echo "$module outside its layer: $file includes <$header>" >&2; status=1 ;;
     esac
