@@ -156,6 +156,15 @@ TfrmMain::TfrmMain(TGlobals globals, TUserDialogs& dialogs, const QStringList& s
 TfrmMain::~TfrmMain() {
   // The project manager outlives the window: it must not call back into it.
   FGlobals.ProjectManager.OnChange = nullptr;
+  // The frames are destroyed after this body. A field that lost the focus then would commit its
+  // edit and call back into a window that is gone: it gives up the focus now, while all is alive,
+  // and nothing is announced or read out once the frames start to go.
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+  if (FNotifier) FNotifier->blockSignals(true);
+  if (FPlotFrame) {
+    FPlotFrame->OnReadout = nullptr;
+    FPlotFrame->OnCursorFrequency = nullptr;
+  }
 }
 
 bool TfrmMain::RunStartup(const QStringList& startup_files) {
