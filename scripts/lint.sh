@@ -20,6 +20,17 @@ units_under() {
     sort -u
 }
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The checkers read each file with its own includes, not with the build's precompiled headers:
+# walking every declaration of a precompiled Qt makes them slower, and a header the file
+# forgot to include would go unnoticed.
+mkdir "$work/commands"
+sed -e 's/ -Winvalid-pch//' -e 's/ -Xclang -include-pch -Xclang [^ ]*//' \
+  -e 's/ -Xclang -include -Xclang [^ ]*cmake_pch\.hxx//' -e 's/ -include [^ ]*cmake_pch\.hxx//' \
+  "$build/compile_commands.json" >"$work/commands/compile_commands.json"
+
 # Runs one checker on one file; its findings go to a file of their own, so the two parallel
 # runs never interleave their lines. A finding or a failure leaves a non-empty file.
 check_one() {
@@ -34,9 +45,6 @@ check_one() {
   if ((status)) && [ ! -s "$log" ]; then echo "$file: the checker failed (status $status)" >"$log"; fi
 }
 export -f check_one
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # Runs "$@ FILE" for every file named on standard input, two at a time; prints the findings.
 run_checker() {
@@ -55,7 +63,7 @@ run_checker() {
 }
 
 failed=0
-units_under src | run_checker clang-tidy clang-tidy -p "$build" --quiet || failed=1
-units_under src/gui | run_checker clazy clazy-standalone -p "$build" --checks=level1 \
+units_under src | run_checker clang-tidy clang-tidy -p "$work/commands" --quiet || failed=1
+units_under src/gui | run_checker clazy clazy-standalone -p "$work/commands" --checks=level1 \
   --header-filter='/src/[a-z]+/[^/]+$' || failed=1
 exit $failed

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The same tree as the test command's optimised one: the programs and the benchmarks.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBEXTOR_TEST_PROGRAMS=OFF >/dev/null
 cmake --build build
 exec build/bin/bextor "$@"

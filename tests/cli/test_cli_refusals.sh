@@ -223,9 +223,18 @@ row "driver: a folder" 1 "error: folder: is a directory" none "$cli" driver fold
 cp P.bpr $'latin1-caf\xe9.bpr'
 row "a project whose name is not UTF-8" 0 "" none "$cli" curve $'latin1-caf\xe9.bpr' --type 1 --points 2
 cp P.bpr locked.bpr && chmod 000 locked.bpr
-as_user=()  # root reads every file: the case runs as an ordinary user
-[ "$(id -u)" -eq 0 ] && chmod 755 "$work" "$work/files" && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent)
-row "a project that cannot be read says why" 1 "error: locked.bpr: Permission denied" none "${as_user[@]}" "$cli" curve locked.bpr --type 1
+# Root reads every file: the case runs as an ordinary user, with a copy of the program and its
+# data in the work folder, as the build may lie where that user cannot enter (root's home).
+as_user=() user_cli=$cli
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir -p "$work/program/bin" "$work/program/share"
+  cp "$cli" "$work/program/bin/"
+  cp -R "$(dirname "$cli")/../share/bextor" "$work/program/share/"
+  chmod -R a+rX "$work/program" && chmod 755 "$work" "$work/files"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/nonexistent)
+  user_cli="$work/program/bin/$(basename "$cli")"
+fi
+row "a project that cannot be read says why" 1 "error: locked.bpr: Permission denied" none "${as_user[@]}" "$user_cli" curve locked.bpr --type 1
 
 # Settings and options.
 row "settings.ini with an inverted plot range" 0 "warning: $work/badsettings/Documents/Bextor/settings/settings.ini: [Settings.Plot.Limits] FreqStart=500 is not below FreqEnd=50" \
