@@ -5,14 +5,17 @@
 #    builds the programs, every test program and the libFuzzer harnesses from the same
 #    instrumented libraries: every test program runs there, side by side, then each harness
 #    replays its stored corpus and fuzzes for a bounded number of inputs and time;
-#  - the test tone under ThreadSanitizer (build-tsan/);
+#  - the test tone under ThreadSanitizer too (build-tsan/);
 #  - clang-tidy on src/ and clazy on src/gui/ over the sanitizer tree's compile commands
 #    (scripts/lint.sh);
 #  - the normal, optimised tree (build/), which builds only the programs and the benchmarks:
 #    the installation and the Debian package (scripts/check-install.sh), each benchmark once
 #    briefly, and the command line's end-to-end and refusal tests, which measure memory and
 #    time as a user's build spends them.
-# It ends with a table of how long each stage and each test program took.
+# Everything is bound by the processor: the optimised build and the static checks run in the
+# background at a lower priority, so that they take what the sanitizer tree's stages leave
+# idle (links, the tone's real time, the last fuzzer) without slowing those down.
+# It ends with a table of how long each stage, test program and fuzz harness took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +37,7 @@ end_stage() {
 print_table() {
   local status=$? entry
   end_stage " (stopped here)"
+  for entry in "${background[@]}"; do kill -- "-$(cut -d'|' -f2 <<<"$entry")" 2>/dev/null || true; done
   echo
   echo "== Stages (seconds)"
   for entry in "${table[@]}"; do printf '%7s  %s\n' "${entry%%|*}" "${entry#*|}"; done
@@ -42,6 +46,32 @@ print_table() {
   exit "$status"
 }
 trap print_table EXIT
+
+# Work that runs in the background, each in a process group of its own: "name|pid|start|log".
+background=()
+# Starts NAME at the given niceness: start_background NAME NICENESS COMMAND...
+start_background() {
+  local name=$1 niceness=$2 log
+  shift 2
+  log="$work/background-${#background[@]}.log"
+  setsid nice -n "$niceness" "$@" >"$log" 2>&1 &
+  background+=("$name|$!|$SECONDS|$log")
+}
+# Waits for NAME, prints what it printed (a build only its last line, unless it failed), adds
+# its line to the table and fails as it did.
+finish_background() {
+  local entry name pid started log status=0 i
+  for i in "${!background[@]}"; do
+    IFS='|' read -r name pid started log <<<"${background[$i]}"
+    [ "$name" = "$1" ] || continue
+    echo "== $name"
+    wait "$pid" || status=$?
+    unset "background[$i]"
+    if ((status == 0)) && [[ $name == *build* ]]; then tail -n 1 "$log"; else cat "$log"; fi
+    table+=("$((SECONDS - started))|$name (in the background from $started s)")
+    return $status
+  done
+}
 
 # Runs the tests of a tree with the given ctest arguments, two programs at a time; prints
 # ctest's summary and every failure, adds a line per program to the table, fails as ctest does.
@@ -63,11 +93,16 @@ bash scripts/setup.sh
 begin_stage "Layer check"
 bash scripts/check-layers.sh
 
+# The optimised tree at the lowest priority, from the start.
+start_background "Normal tree: build (programs and benchmarks)" 19 bash -c '
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBEXTOR_TEST_PROGRAMS=OFF >/dev/null && cmake --build build'
+
 begin_stage "Sanitizer tree: build (clang, ASan+UBSan, tests and fuzz harnesses)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
   -DCMAKE_CXX_FLAGS=-gline-tables-only -DBEXTOR_SANITIZE=ON -DBEXTOR_FUZZ=ON \
   -DBEXTOR_BENCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build build-asan
+start_background "Static checks: clang-tidy on src/, clazy on src/gui/" 10 bash scripts/lint.sh build-asan
 
 begin_stage "Sanitizer tree: every test program"
 # The tone listens in real time: it runs after the rest, beside its ThreadSanitizer run.
@@ -98,37 +133,37 @@ fuzz_harness() {
     -max_len=65536 -len_control=0 -timeout=10 -seed=1 -print_final_stats=0 -artifact_prefix="build-asan/$1-" \
     "$work/$1" >"$work/$1.log" 2>&1
 }
-# Two at a time, one per core.
-harnesses=(fuzz_readers:fuzz/corpus:50000 fuzz_driver:fuzz/corpus-driver:80000
-           fuzz_project:fuzz/corpus-project:14000 fuzz_settings:fuzz/corpus-settings:11000)
+declare -A fuzzing=()  # pid -> "name:start"
 failed=0
-for ((i = 0; i < ${#harnesses[@]}; i += 2)); do
-  pids=()
-  for harness in "${harnesses[@]:i:2}"; do
-    IFS=: read -r name corpus runs <<<"$harness"
-    fuzz_harness "$name" "$corpus" "$runs" &
-    pids+=("$name:$!:$SECONDS")
-  done
-  for entry in "${pids[@]}"; do
-    IFS=: read -r name pid started <<<"$entry"
-    if wait "$pid"; then
-      echo "-- $name: $(tail -n 1 "$work/$name.log")"
-      parts+=("$((SECONDS - started))|    $name")
-    else
-      echo "-- $name FAILED (input saved as build-asan/$name-*):"
-      sed -n '/ERROR\|runtime error\|terminate called\|ALARM/,$p' "$work/$name.log" | head -n 80
-      failed=1
-    fi
-  done
+# Waits for one of the running harnesses and reports it.
+finish_harness() {
+  local pid status=0 name started
+  wait -n -p pid "${!fuzzing[@]}" || status=$?
+  IFS=: read -r name started <<<"${fuzzing[$pid]}"
+  unset "fuzzing[$pid]"
+  if ((status == 0)); then
+    echo "-- $name: $(tail -n 1 "$work/$name.log")"
+    parts+=("$((SECONDS - started))|    $name")
+  else
+    echo "-- $name FAILED (input saved as build-asan/$name-*):"
+    sed -n '/ERROR\|runtime error\|terminate called\|ALARM/,$p' "$work/$name.log" | head -n 80
+    failed=1
+  fi
+}
+# Two at a time, one per core, the longest first: each starts as soon as a core is free.
+for harness in fuzz_driver:fuzz/corpus-driver:80000 fuzz_settings:fuzz/corpus-settings:11000 \
+               fuzz_project:fuzz/corpus-project:14000 fuzz_readers:fuzz/corpus:50000; do
+  ((${#fuzzing[@]} < 2)) || finish_harness
+  IFS=: read -r name corpus runs <<<"$harness"
+  fuzz_harness "$name" "$corpus" "$runs" &
+  fuzzing[$!]="$name:$SECONDS"
 done
+while ((${#fuzzing[@]})); do finish_harness; done
 if ((failed)); then exit 1; fi
+end_stage
 
-begin_stage "Static checks: clang-tidy on src/, clazy on src/gui/"
-bash scripts/lint.sh build-asan
-
-begin_stage "Normal tree: build (programs and benchmarks)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBEXTOR_TEST_PROGRAMS=OFF >/dev/null
-cmake --build build
+finish_background "Static checks: clang-tidy on src/, clazy on src/gui/"
+finish_background "Normal tree: build (programs and benchmarks)"
 
 begin_stage "Normal tree: installation and Debian package"
 bash scripts/check-install.sh build
