@@ -54,7 +54,9 @@ start_background() {
   local name=$1 niceness=$2 log
   shift 2
   log="$work/background-${#background[@]}.log"
-  setsid nice -n "$niceness" "$@" >"$log" 2>&1 &
+  # A new session is a scheduling group of its own where the kernel groups sessions: its
+  # niceness is set too, or the group would get half the processor whatever its processes' is.
+  setsid bash -c 'echo "$0" >/proc/self/autogroup 2>/dev/null; exec nice -n "$0" "$@"' "$niceness" "$@" >"$log" 2>&1 &
   background+=("$name|$!|$SECONDS|$log")
 }
 # Waits for NAME, prints what it printed (a build only its last line, unless it failed), adds
