@@ -12,9 +12,6 @@
 #    the installation and the Debian package (scripts/check-install.sh), each benchmark once
 #    briefly, and the command line's end-to-end and refusal tests, which measure memory and
 #    time as a user's build spends them.
-# Everything is bound by the processor: the optimised build and the static checks run in the
-# background at a lower priority, so that they take what the sanitizer tree's stages leave
-# idle (links, the tone's real time, the last fuzzer) without slowing those down.
 # It ends with a table of how long each stage, test program and fuzz harness took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,7 +34,6 @@ end_stage() {
 print_table() {
   local status=$? entry
   end_stage " (stopped here)"
-  for entry in "${background[@]}"; do kill -- "-$(cut -d'|' -f2 <<<"$entry")" 2>/dev/null || true; done
   echo
   echo "== Stages (seconds)"
   for entry in "${table[@]}"; do printf '%7s  %s\n' "${entry%%|*}" "${entry#*|}"; done
@@ -46,34 +42,6 @@ print_table() {
   exit "$status"
 }
 trap print_table EXIT
-
-# Work that runs in the background, each in a process group of its own: "name|pid|start|log".
-background=()
-# Starts NAME at the given niceness: start_background NAME NICENESS COMMAND...
-start_background() {
-  local name=$1 niceness=$2 log
-  shift 2
-  log="$work/background-${#background[@]}.log"
-  # A new session is a scheduling group of its own where the kernel groups sessions: its
-  # niceness is set too, or the group would get half the processor whatever its processes' is.
-  setsid bash -c 'echo "$0" >/proc/self/autogroup 2>/dev/null; exec nice -n "$0" "$@"' "$niceness" "$@" >"$log" 2>&1 &
-  background+=("$name|$!|$SECONDS|$log")
-}
-# Waits for NAME, prints what it printed (a build only its last line, unless it failed), adds
-# its line to the table and fails as it did.
-finish_background() {
-  local entry name pid started log status=0 i
-  for i in "${!background[@]}"; do
-    IFS='|' read -r name pid started log <<<"${background[$i]}"
-    [ "$name" = "$1" ] || continue
-    echo "== $name"
-    wait "$pid" || status=$?
-    unset "background[$i]"
-    if ((status == 0)) && [[ $name == *build* ]]; then tail -n 1 "$log"; else cat "$log"; fi
-    table+=("$((SECONDS - started))|$name (in the background from $started s)")
-    return $status
-  done
-}
 
 # Runs the tests of a tree with the given ctest arguments, two programs at a time; prints
 # ctest's summary and every failure, adds a line per program to the table, fails as ctest does.
@@ -95,16 +63,11 @@ bash scripts/setup.sh
 begin_stage "Layer check"
 bash scripts/check-layers.sh
 
-# The optimised tree at the lowest priority, from the start.
-start_background "Normal tree: build (programs and benchmarks)" 19 bash -c '
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBEXTOR_TEST_PROGRAMS=OFF >/dev/null && cmake --build build'
-
 begin_stage "Sanitizer tree: build (clang, ASan+UBSan, tests and fuzz harnesses)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
   -DCMAKE_CXX_FLAGS=-gline-tables-only -DBEXTOR_SANITIZE=ON -DBEXTOR_FUZZ=ON \
   -DBEXTOR_BENCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build build-asan
-start_background "Static checks: clang-tidy on src/, clazy on src/gui/" 10 bash scripts/lint.sh build-asan
 
 begin_stage "Sanitizer tree: every test program"
 # The tone listens in real time: it runs after the rest, beside its ThreadSanitizer run.
@@ -162,10 +125,13 @@ for harness in fuzz_driver:fuzz/corpus-driver:80000 fuzz_settings:fuzz/corpus-se
 done
 while ((${#fuzzing[@]})); do finish_harness; done
 if ((failed)); then exit 1; fi
-end_stage
 
-finish_background "Static checks: clang-tidy on src/, clazy on src/gui/"
-finish_background "Normal tree: build (programs and benchmarks)"
+begin_stage "Static checks: clang-tidy on src/, clazy on src/gui/"
+bash scripts/lint.sh build-asan
+
+begin_stage "Normal tree: build (programs and benchmarks)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBEXTOR_TEST_PROGRAMS=OFF >/dev/null
+cmake --build build
 
 begin_stage "Normal tree: installation and Debian package"
 bash scripts/check-install.sh build
