@@ -110,6 +110,7 @@ finish_harness() {
     echo "-- $name: $(tail -n 1 "$work/$name.log")"
     parts+=("$((SECONDS - started))|    $name")
   else
+    parts+=("$((SECONDS - started))|    $name (failed)")
     echo "-- $name FAILED (input saved as build-asan/$name-*):"
     sed -n '/ERROR\|runtime error\|terminate called\|ALARM/,$p' "$work/$name.log" | head -n 80
     failed=1
