@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Static checks: clang-tidy (the checks in .clang-tidy) over every translation unit under
-# src/ and clazy's level-1 checks over every one under src/gui/, two at a time. Prints every
+# src/ and clazy's level-1 checks over every one under src/gui/ (unless the build ran clazy
+# as it compiled them, BEXTOR_CLAZY), two at a time. Prints every
 # finding and fails on any, or on a file the checkers cannot read.
 # Usage: scripts/lint.sh [BUILD_DIR]   (default build/, configured with
 # -DCMAKE_EXPORT_COMPILE_COMMANDS=ON; the window headers it generates are built here first).
@@ -64,6 +65,10 @@ run_checker() {
 
 failed=0
 units_under src | run_checker clang-tidy clang-tidy -p "$work/commands" --quiet || failed=1
-units_under src/gui | run_checker clazy clazy-standalone -p "$work/commands" --checks=level1 \
-  --header-filter='/src/[a-z]+/[^/]+$' || failed=1
+if grep -q '^BEXTOR_CLAZY:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "-- clazy: checked the windows' files as they compiled (BEXTOR_CLAZY)"
+else
+  units_under src/gui | run_checker clazy clazy-standalone -p "$work/commands" --checks=level1 \
+    --header-filter='/src/[a-z]+/[^/]+$' || failed=1
+fi
 exit $failed

@@ -6,8 +6,8 @@
 #    instrumented libraries: every test program runs there, side by side, then each harness
 #    replays its stored corpus and fuzzes for a bounded number of inputs and time;
 #  - the test tone under ThreadSanitizer too (build-tsan/);
-#  - clang-tidy on src/ and clazy on src/gui/ over the sanitizer tree's compile commands
-#    (scripts/lint.sh);
+#  - clazy on src/gui/ as the sanitizer tree compiles it, clang-tidy on src/ over that tree's
+#    compile commands (scripts/lint.sh);
 #  - the normal, optimised tree (build/), which builds only the programs and the benchmarks:
 #    the installation and the Debian package (scripts/check-install.sh), each benchmark once
 #    briefly, and the command line's end-to-end and refusal tests, which measure memory and
@@ -63,9 +63,9 @@ bash scripts/setup.sh
 begin_stage "Layer check"
 bash scripts/check-layers.sh
 
-begin_stage "Sanitizer tree: build (clang, ASan+UBSan, tests and fuzz harnesses)"
+begin_stage "Sanitizer tree: build (clang, ASan+UBSan, clazy, tests and fuzz harnesses)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
-  -DCMAKE_CXX_FLAGS=-gline-tables-only -DBEXTOR_SANITIZE=ON -DBEXTOR_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS=-gline-tables-only -DBEXTOR_SANITIZE=ON -DBEXTOR_FUZZ=ON -DBEXTOR_CLAZY=ON \
   -DBEXTOR_BENCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build build-asan
 
@@ -127,7 +127,7 @@ done
 while ((${#fuzzing[@]})); do finish_harness; done
 if ((failed)); then exit 1; fi
 
-begin_stage "Static checks: clang-tidy on src/, clazy on src/gui/"
+begin_stage "Static checks: clang-tidy on src/"
 bash scripts/lint.sh build-asan
 
 begin_stage "Normal tree: build (programs and benchmarks)"
