@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Static checks: clang-tidy (the checks in .clang-tidy) over every translation unit under
 # src/ and clazy's level-1 checks over every one under src/gui/ (unless the build ran clazy
-# as it compiled them, BEXTOR_CLAZY), two at a time. Prints every
-# finding and fails on any, or on a file the checkers cannot read.
-# Usage: scripts/lint.sh [BUILD_DIR]   (default build/, configured with
-# -DCMAKE_EXPORT_COMPILE_COMMANDS=ON; the window headers it generates are built here first).
+# as it compiled them, BEXTOR_CLAZY), two at a time. Prints every finding and fails on any,
+# or on a file the checkers cannot read.
+# Usage: scripts/lint.sh [BUILD_DIR]   (default build-asan/, the test command's clang tree;
+# any tree configured with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON will do; the window headers it
+# generates are built here first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=${1:-build-asan}
 
 # The windows include ui_*.h and their moc output, which the build generates.
 if grep -q '"[^"]*/src/gui/[^"]*\.cpp"' "$build/compile_commands.json"; then
