@@ -32,8 +32,9 @@ end_stage() {
   stage_name="" parts=()
 }
 print_table() {
-  local status=$? entry
-  end_stage " (stopped here)"
+  local status=$? entry mark=""
+  ((status == 0)) || mark=" (stopped here)"
+  end_stage "$mark"
   echo
   echo "== Stages (seconds)"
   for entry in "${table[@]}"; do printf '%7s  %s\n' "${entry%%|*}" "${entry#*|}"; done
@@ -139,4 +140,3 @@ bash scripts/check-install.sh build
 
 begin_stage "Normal tree: the command line's tests and each benchmark once"
 run_ctest build -L 'cli|bench'
-end_stage
